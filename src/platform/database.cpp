@@ -1,0 +1,567 @@
+#include "platform/database.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace platform {
+
+namespace {
+
+constexpr int kPageSize = 256;
+
+QAtomicInt connectionCounter;
+
+QString quoted(const QString& identifier)
+{
+    QString q = identifier;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString errorText(const QSqlError& error)
+{
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return text.isEmpty() ? QStringLiteral("数据库操作失败") : text;
+}
+
+bool isLargeType(const QString& declaredType)
+{
+    const QString t = declaredType.toUpper();
+    return t.contains(QLatin1String("BLOB")) || t.contains(QLatin1String("OLEOBJECT")) ||
+           t.isEmpty();
+}
+
+} // namespace
+
+// ---- Database ----
+
+Database::Database()
+    : m_connectionName(QStringLiteral("veltrino-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+Database::~Database()
+{
+    close();
+}
+
+bool Database::open(const QString& path)
+{
+    close();
+    m_path = path;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        m_lastError = QStringLiteral("找不到数据库文件 %1").arg(path);
+        return false;
+    }
+    if (!info.isFile()) {
+        m_lastError = QStringLiteral("%1 不是数据库文件").arg(path);
+        return false;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            m_lastError = errorText(db.lastError());
+        } else {
+            // Opening is lazy in SQLite: only a first read tells a database from another file.
+            QSqlQuery probe(db);
+            if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+                m_lastError = QStringLiteral("%1 不是可用的数据库文件：%2")
+                                  .arg(path, errorText(probe.lastError()));
+            } else {
+                m_open = true;
+                m_lastError.clear();
+            }
+        }
+        if (!m_open)
+            db.close();
+    }
+    if (!m_open)
+        QSqlDatabase::removeDatabase(m_connectionName);
+    return m_open;
+}
+
+void Database::close()
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_open = false;
+}
+
+bool Database::isOpen() const { return m_open; }
+
+QSqlDatabase Database::connection() const
+{
+    return m_open ? QSqlDatabase::database(m_connectionName, false) : QSqlDatabase();
+}
+
+bool Database::execute(const QString& statement, const QVariantList& values)
+{
+    if (!m_open) {
+        if (m_lastError.isEmpty())
+            m_lastError = QStringLiteral("数据库没有打开");
+        return false;
+    }
+    QSqlQuery query(connection());
+    if (!query.prepare(statement)) {
+        m_lastError = errorText(query.lastError());
+        return false;
+    }
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        m_lastError = errorText(query.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool Database::transaction()
+{
+    if (!m_open)
+        return false;
+    QSqlDatabase db = connection();
+    if (!db.transaction()) {
+        m_lastError = errorText(db.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool Database::commit()
+{
+    if (!m_open)
+        return false;
+    QSqlDatabase db = connection();
+    if (!db.commit()) {
+        m_lastError = errorText(db.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool Database::rollback()
+{
+    if (!m_open)
+        return false;
+    QSqlDatabase db = connection();
+    if (!db.rollback()) {
+        m_lastError = errorText(db.lastError());
+        return false;
+    }
+    return true;
+}
+
+// ---- Recordset ----
+
+bool Recordset::fail(const QString& error)
+{
+    m_lastError = error;
+    return false;
+}
+
+bool Recordset::ready()
+{
+    if (!m_database || !m_database->isOpen()) {
+        QString why = m_database ? m_database->lastError() : QString();
+        return fail(why.isEmpty() ? QStringLiteral("数据库没有打开") : why);
+    }
+    if (!m_open)
+        return fail(QStringLiteral("记录集没有打开"));
+    return true;
+}
+
+QString Recordset::quotedTable() const { return quoted(m_query.table); }
+
+bool Recordset::openQuery(const SqlQuery& query)
+{
+    close();
+    m_query = query;
+    if (!m_database || !m_database->isOpen()) {
+        QString why = m_database ? m_database->lastError() : QString();
+        return fail(why.isEmpty() ? QStringLiteral("数据库没有打开") : why);
+    }
+    QSqlDatabase db = m_database->connection();
+
+    QSqlQuery info(db);
+    if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(query.table))))
+        return fail(errorText(info.lastError()));
+    QStringList columns;
+    QStringList shortColumns;
+    while (info.next()) {
+        const QString name = info.value(1).toString();
+        columns << name;
+        if (!isLargeType(info.value(2).toString()))
+            shortColumns << name;
+    }
+    if (columns.isEmpty())
+        return fail(QStringLiteral("数据表“%1”不存在").arg(query.table));
+
+    QString sql = QStringLiteral("SELECT rowid FROM %1").arg(quoted(query.table));
+    if (!query.condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + query.condition;
+    sql += QStringLiteral(" ORDER BY ") +
+           (query.orderBy.isEmpty() ? QStringLiteral("rowid") : query.orderBy);
+    QSqlQuery keys(db);
+    keys.setForwardOnly(true);
+    if (!keys.prepare(sql))
+        return fail(errorText(keys.lastError()));
+    for (const QVariant& value : query.values)
+        keys.addBindValue(value);
+    if (!keys.exec())
+        return fail(errorText(keys.lastError()));
+    QList<qint64> rowKeys;
+    while (keys.next())
+        rowKeys << keys.value(0).toLongLong();
+
+    m_keys = std::move(rowKeys);
+    m_columns = columns;
+    m_shortColumns = shortColumns;
+    m_position = 0;
+    m_open = true;
+    m_lastError.clear();
+    return true;
+}
+
+void Recordset::close()
+{
+    m_open = false;
+    m_keys.clear();
+    m_position = -1;
+    m_adding = false;
+    m_deleted = false;
+    m_pending.clear();
+    m_page.clear();
+    m_columns.clear();
+    m_shortColumns.clear();
+}
+
+bool Recordset::hasCurrentRow() const
+{
+    if (!m_open || m_deleted)
+        return false;
+    return m_adding || (m_position >= 0 && m_position < m_keys.size());
+}
+
+int Recordset::recordCount() const { return m_open ? static_cast<int>(m_keys.size()) : 0; }
+
+bool Recordset::isPastLastRecord() const
+{
+    if (!m_open)
+        return true;
+    if (m_adding)
+        return false;
+    return m_position < 0 || m_position >= m_keys.size();
+}
+
+int Recordset::position() const
+{
+    if (!m_open || m_adding || m_position < 0 || m_position >= m_keys.size())
+        return -1;
+    return m_position;
+}
+
+qint64 Recordset::currentKey() const
+{
+    if (!hasCurrentRow() || m_adding)
+        return 0;
+    return m_keys[m_position];
+}
+
+bool Recordset::flush()
+{
+    if (m_adding) {
+        // A new row is stored when the recordset leaves it, as an explicit update would.
+        return updateRecord();
+    }
+    if (m_pending.isEmpty())
+        return true;
+    return updateRecord();
+}
+
+bool Recordset::firstRecord()
+{
+    if (!ready())
+        return false;
+    const bool stored = flush();
+    m_adding = false;
+    m_deleted = false;
+    m_pending.clear();
+    m_position = 0;
+    return stored;
+}
+
+bool Recordset::nextRecord()
+{
+    if (!ready())
+        return false;
+    const bool stored = flush();
+    m_adding = false;
+    m_pending.clear();
+    if (m_deleted) {
+        // The row that followed the deleted one now has its index.
+        m_deleted = false;
+    } else if (m_position < m_keys.size()) {
+        ++m_position;
+    }
+    return stored;
+}
+
+bool Recordset::lastRecord()
+{
+    if (!ready())
+        return false;
+    const bool stored = flush();
+    m_adding = false;
+    m_deleted = false;
+    m_pending.clear();
+    m_position = m_keys.isEmpty() ? 0 : static_cast<int>(m_keys.size()) - 1;
+    return stored;
+}
+
+bool Recordset::loadPage(int index)
+{
+    QSqlDatabase db = m_database->connection();
+    const int end = std::min<int>(index + kPageSize, static_cast<int>(m_keys.size()));
+    QStringList marks;
+    for (int i = index; i < end; ++i)
+        marks << QStringLiteral("?");
+    QStringList cols;
+    for (const QString& c : m_shortColumns)
+        cols << quoted(c);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const QString sql = QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid IN (%3)")
+                            .arg(cols.isEmpty() ? QString() : QStringLiteral(", ") + cols.join(','),
+                                 quotedTable(), marks.join(','));
+    if (!q.prepare(sql))
+        return fail(errorText(q.lastError()));
+    for (int i = index; i < end; ++i)
+        q.addBindValue(m_keys[i]);
+    if (!q.exec())
+        return fail(errorText(q.lastError()));
+    m_page.clear();
+    while (q.next()) {
+        QVariantList values;
+        values.reserve(m_shortColumns.size());
+        for (int c = 0; c < m_shortColumns.size(); ++c)
+            values << q.value(c + 1);
+        m_page.insert(q.value(0).toLongLong(), values);
+    }
+    return true;
+}
+
+bool Recordset::readField(const QString& field, QVariant& value)
+{
+    value = QVariant();
+    if (!ready())
+        return false;
+    if (!hasCurrentRow())
+        return fail(QStringLiteral("没有当前记录"));
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+        if (it.key().compare(field, Qt::CaseInsensitive) == 0) {
+            value = it.value();
+            return true;
+        }
+    }
+    if (m_adding)
+        return true; // a new row's unwritten fields have no value yet
+    const qint64 key = m_keys[m_position];
+    if (field.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0) {
+        value = key;
+        return true;
+    }
+    qsizetype shortIndex = -1;
+    for (qsizetype i = 0; i < m_shortColumns.size(); ++i)
+        if (m_shortColumns[i].compare(field, Qt::CaseInsensitive) == 0)
+            shortIndex = i;
+    if (shortIndex >= 0) {
+        if (!m_page.contains(key) && !loadPage(m_position))
+            return false;
+        const auto it = m_page.constFind(key);
+        if (it == m_page.cend())
+            return fail(QStringLiteral("当前记录已不存在"));
+        value = it->value(shortIndex);
+        return true;
+    }
+    bool known = false;
+    for (const QString& c : m_columns)
+        known = known || c.compare(field, Qt::CaseInsensitive) == 0;
+    if (!known)
+        return fail(QStringLiteral("没有字段“%1”").arg(field));
+    QSqlQuery q(m_database->connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(quoted(field), quotedTable())))
+        return fail(errorText(q.lastError()));
+    q.addBindValue(key);
+    if (!q.exec())
+        return fail(errorText(q.lastError()));
+    if (!q.next())
+        return fail(QStringLiteral("当前记录已不存在"));
+    value = q.value(0);
+    return true;
+}
+
+bool Recordset::readTextField(const QString& field, QString& value)
+{
+    QVariant v;
+    const bool ok = readField(field, v);
+    if (v.isNull())
+        value.clear();
+    else if (v.typeId() == QMetaType::QByteArray)
+        value = QString::fromUtf8(v.toByteArray());
+    else
+        value = v.toString();
+    return ok;
+}
+
+bool Recordset::readIntegerField(const QString& field, qint64& value)
+{
+    QVariant v;
+    const bool ok = readField(field, v);
+    value = v.isNull() ? 0 : v.toLongLong();
+    return ok;
+}
+
+bool Recordset::readBytesField(const QString& field, QByteArray& value)
+{
+    QVariant v;
+    const bool ok = readField(field, v);
+    value = v.isNull() ? QByteArray() : v.toByteArray();
+    return ok;
+}
+
+QString Recordset::textField(const QString& field)
+{
+    QString value;
+    readTextField(field, value);
+    return value;
+}
+
+QByteArray Recordset::bytesField(const QString& field)
+{
+    QByteArray value;
+    readBytesField(field, value);
+    return value;
+}
+
+bool Recordset::writeTextField(const QString& field, const QString& value)
+{
+    if (!ready())
+        return false;
+    if (!hasCurrentRow())
+        return fail(QStringLiteral("没有当前记录"));
+    // A text is never NULL once written: the empty text is a value.
+    m_pending.insert(field, value.isNull() ? QString(QLatin1String("")) : value);
+    return true;
+}
+
+bool Recordset::writeBytesField(const QString& field, const QByteArray& value)
+{
+    if (!ready())
+        return false;
+    if (!hasCurrentRow())
+        return fail(QStringLiteral("没有当前记录"));
+    m_pending.insert(field, value.isNull() ? QByteArray("") : value);
+    return true;
+}
+
+bool Recordset::addRecord()
+{
+    if (!ready())
+        return false;
+    const bool stored = flush();
+    m_pending.clear();
+    m_deleted = false;
+    m_adding = true;
+    return stored;
+}
+
+bool Recordset::updateRecord()
+{
+    if (!ready())
+        return false;
+    if (!hasCurrentRow())
+        return true; // past the last row there is nothing to store
+    QSqlQuery q(m_database->connection());
+    const QStringList fields = m_pending.keys();
+    if (m_adding) {
+        QStringList names, marks;
+        for (const QString& f : fields) {
+            names << quoted(f);
+            marks << QStringLiteral("?");
+        }
+        const QString sql = fields.isEmpty()
+                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable())
+                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(quotedTable(), names.join(','), marks.join(','));
+        if (!q.prepare(sql))
+            return fail(errorText(q.lastError()));
+        for (const QString& f : fields)
+            q.addBindValue(m_pending.value(f));
+        if (!q.exec())
+            return fail(errorText(q.lastError()));
+        const qint64 key = q.lastInsertId().toLongLong();
+        m_keys.append(key);
+        m_position = static_cast<int>(m_keys.size()) - 1;
+        m_adding = false;
+        m_pending.clear();
+        return true;
+    }
+    if (fields.isEmpty())
+        return true;
+    QStringList sets;
+    for (const QString& f : fields)
+        sets << quoted(f) + QStringLiteral(" = ?");
+    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quotedTable(), sets.join(','))))
+        return fail(errorText(q.lastError()));
+    for (const QString& f : fields)
+        q.addBindValue(m_pending.value(f));
+    const qint64 key = m_keys[m_position];
+    q.addBindValue(key);
+    if (!q.exec())
+        return fail(errorText(q.lastError()));
+    if (q.numRowsAffected() == 0)
+        return fail(QStringLiteral("当前记录已不存在"));
+    m_page.remove(key);
+    m_pending.clear();
+    return true;
+}
+
+bool Recordset::deleteRecord()
+{
+    if (!ready())
+        return false;
+    if (!hasCurrentRow())
+        return fail(QStringLiteral("没有当前记录"));
+    if (m_adding) {
+        m_adding = false;
+        m_pending.clear();
+        m_deleted = true;
+        return true;
+    }
+    const qint64 key = m_keys[m_position];
+    QSqlQuery q(m_database->connection());
+    if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedTable())))
+        return fail(errorText(q.lastError()));
+    q.addBindValue(key);
+    if (!q.exec())
+        return fail(errorText(q.lastError()));
+    m_keys.removeAt(m_position);
+    m_page.remove(key);
+    m_pending.clear();
+    m_deleted = true;
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+// Windows-style ini files: sections of key = value lines, names compared without regard to
+// letter case, the file in the GB18030 code page (a superset of the GBK that Chinese Windows
+// writes). Nothing is cached: every read goes to the file, every write goes to the file at once.
+#include <QString>
+
+namespace platform {
+
+// The value of key in section; defaultValue when the file, the section or the key is missing.
+QString readIniValue(const QString& path, const QString& section, const QString& key,
+                     const QString& defaultValue = {});
+
+// Writes one key, creating the file and the section when needed; every other line is kept.
+// False with a reason when the file cannot be read or written.
+bool writeIniValue(const QString& path, const QString& section, const QString& key,
+                   const QString& value, QString* error = nullptr);
+
+} // namespace platform

@@ -1,0 +1,52 @@
+#include "platform/pictures.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+
+namespace platform {
+
+namespace {
+// Pictures larger than this many megapixels are refused rather than decoded: a broken or
+// hostile file must not take all the memory.
+constexpr int kMaxAllocationMegabytes = 512;
+} // namespace
+
+QImage pictureFromBytes(const PictureBytes& bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    QImageReader::setAllocationLimit(kMaxAllocationMegabytes);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    return image;
+}
+
+bool isPicture(const PictureBytes& bytes) { return !pictureFromBytes(bytes).isNull(); }
+
+PictureBytes pictureBytesOf(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.hasAlphaChannel()) {
+        // JPEG has no transparency: what is see-through shows as white, as on paper.
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        flat.save(&buffer, "JPEG", 92);
+    } else {
+        image.save(&buffer, "JPEG", 92);
+    }
+    return bytes;
+}
+
+} // namespace platform

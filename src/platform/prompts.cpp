@@ -1,0 +1,144 @@
+#include "platform/prompts.h"
+
+#include "platform/fonts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+std::unique_ptr<Prompts>& current()
+{
+    static std::unique_ptr<Prompts> instance = std::make_unique<QtPrompts>();
+    return instance;
+}
+
+QWidget* dialogParent() { return QApplication::activeWindow(); }
+} // namespace
+
+Prompts& prompts() { return *current(); }
+
+std::unique_ptr<Prompts> installPrompts(std::unique_ptr<Prompts> replacement)
+{
+    if (!replacement)
+        replacement = std::make_unique<QtPrompts>();
+    std::swap(current(), replacement);
+    return replacement;
+}
+
+int QtPrompts::showMessage(const QString& text, int buttons, const QString& title)
+{
+    QMessageBox box(dialogParent());
+    box.setText(text);
+    box.setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);
+    box.setIcon(buttons == ButtonsOk ? QMessageBox::Information : QMessageBox::Question);
+    switch (buttons) {
+    case ButtonsOkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case ButtonsYesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    default:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return AnswerOk;
+    case QMessageBox::Yes:
+        return AnswerYes;
+    case QMessageBox::No:
+        return AnswerNo;
+    default:
+        return AnswerCancel;
+    }
+}
+
+std::optional<QString> QtPrompts::askText(const QString& prompt, const QString& title, bool masked,
+                                          const QString& initial)
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(dialogParent(), title.isEmpty() ? QStringLiteral(" ") : title, prompt,
+                              masked ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> QtPrompts::chooseOpenPicture(const QString& startFolder)
+{
+    const QString file = QFileDialog::getOpenFileName(
+        dialogParent(), QStringLiteral("打开图片"), startFolder,
+        QStringLiteral("图片文件 (*.jpg *.jpeg *.png *.bmp *.gif);;所有文件 (*)"));
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
+std::optional<QString> QtPrompts::chooseFolder(const QString& startFolder)
+{
+    const QString folder =
+        QFileDialog::getExistingDirectory(dialogParent(), QStringLiteral("选择文件夹"), startFolder);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
+std::optional<FontChoice> QtPrompts::chooseFont(const FontChoice& preset)
+{
+    // Qt's font dialog has no colour, so the colour is asked right after it.
+    QFont presetFont(preset.face);
+    presetFont.setPointSize(std::max(1, preset.size));
+    presetFont.setBold(preset.bold);
+    presetFont.setItalic(preset.italic);
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, presetFont, dialogParent(), QStringLiteral("字体"));
+    if (!ok)
+        return std::nullopt;
+    const QColor colour =
+        QColorDialog::getColor(preset.colour, dialogParent(), QStringLiteral("文字颜色"));
+    FontChoice choice;
+    choice.face = font.family();
+    choice.size = font.pointSize() > 0 ? font.pointSize() : pointSizeOf(font);
+    choice.bold = font.bold();
+    choice.italic = font.italic();
+    choice.colour = colour.isValid() ? colour : preset.colour;
+    return choice;
+}
+
+bool QtPrompts::choosePrinter(QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, dialogParent());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtPrompts::showPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint)
+{
+    QPrintPreviewDialog dialog(&printer, dialogParent());
+    dialog.setWindowTitle(QStringLiteral("打印预览"));
+    dialog.resize(900, 700);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paint](QPrinter* p) { paint(p); });
+    dialog.exec();
+}
+
+bool QtPrompts::openWithDesktop(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+} // namespace platform

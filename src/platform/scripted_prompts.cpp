@@ -1,0 +1,100 @@
+#include "platform/scripted_prompts.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+
+namespace platform {
+
+namespace {
+template <typename T> std::optional<T> take(std::deque<std::optional<T>>& queue)
+{
+    if (queue.empty())
+        return std::nullopt;
+    std::optional<T> answer = queue.front();
+    queue.pop_front();
+    return answer;
+}
+} // namespace
+
+QStringList ScriptedPrompts::messageTexts() const
+{
+    QStringList texts;
+    for (const Message& m : messages)
+        texts << m.text;
+    return texts;
+}
+
+int ScriptedPrompts::showMessage(const QString& text, int buttons, const QString& title)
+{
+    messages.append({text, buttons, title});
+    if (messageAnswers.empty())
+        return buttons == ButtonsYesNo ? AnswerYes : AnswerOk;
+    const int answer = messageAnswers.front();
+    messageAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedPrompts::askText(const QString& prompt, const QString& title,
+                                                bool masked, const QString& initial)
+{
+    textRequests.append({prompt, title, masked, initial});
+    return take(textAnswers);
+}
+
+std::optional<QString> ScriptedPrompts::chooseOpenPicture(const QString& startFolder)
+{
+    pictureRequests << startFolder;
+    return take(pictureAnswers);
+}
+
+std::optional<QString> ScriptedPrompts::chooseFolder(const QString& startFolder)
+{
+    folderRequests << startFolder;
+    return take(folderAnswers);
+}
+
+std::optional<FontChoice> ScriptedPrompts::chooseFont(const FontChoice& preset)
+{
+    fontPresets << preset;
+    return take(fontAnswers);
+}
+
+bool ScriptedPrompts::choosePrinter(QPrinter& printer)
+{
+    ++printerRequests;
+    const std::optional<QString> pdf = take(printerAnswers);
+    if (!pdf)
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(*pdf);
+    return true;
+}
+
+void ScriptedPrompts::showPrintPreview(QPrinter& printer,
+                                       const std::function<void(QPrinter*)>& paint)
+{
+    ++previewRequests;
+    QString pdf;
+    if (!previewAnswers.empty()) {
+        pdf = previewAnswers.front();
+        previewAnswers.pop_front();
+    }
+    if (pdf.isEmpty()) {
+        // Nothing to look at afterwards, but the painting still runs as a preview's would.
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString());
+    } else {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    }
+    paint(&printer);
+}
+
+bool ScriptedPrompts::openWithDesktop(const QString& path)
+{
+    desktopOpened << path;
+    return desktopOpens;
+}
+
+} // namespace platform

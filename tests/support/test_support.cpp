@@ -1,0 +1,102 @@
+#include "test_support.h"
+
+#include "app/program_state.h"
+#include "platform/windows.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringEncoder>
+#include <QUuid>
+
+namespace testing {
+
+ProgramFolder::ProgramFolder(bool withStarterFiles)
+{
+    if (withStarterFiles) {
+        const int rc = QProcess::execute(QStringLiteral(VELTRINO_TOOLS_DIR "/veltrino_make_program_folder"),
+                                         {m_dir.path()});
+        if (rc != 0)
+            qFatal("the starter program folder could not be made");
+    }
+    platform::setProgramFolder(m_dir.path());
+    app::programState().programFolder = m_dir.path();
+    auto scripted = std::make_unique<platform::ScriptedPrompts>();
+    m_prompts = scripted.get();
+    platform::installPrompts(std::move(scripted));
+}
+
+ProgramFolder::~ProgramFolder()
+{
+    platform::installPrompts(nullptr);
+    platform::setProgramFolder(QString());
+}
+
+void ProgramFolder::writeSettingsFile(const QString& text) const
+{
+    QStringEncoder encoder("GB18030");
+    QFile out(file(QStringLiteral("sys.ini")));
+    if (!out.open(QIODevice::WriteOnly))
+        qFatal("cannot write sys.ini");
+    out.write(encoder.encode(text));
+}
+
+namespace {
+template <typename F> auto withDatabase(const QString& path, F f)
+{
+    const QString name = QUuid::createUuid().toString();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(path);
+    db.open();
+    auto result = f(db);
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+} // namespace
+
+qint64 ProgramFolder::addStudent(const QString& name, const QString& className,
+                                 const QVariant& number, const QByteArray& photo) const
+{
+    return withDatabase(file(QStringLiteral("学生信息.mdb")), [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO \"学生\" (\"姓名\", \"班级\", \"编号\", \"照片\") VALUES (?, ?, ?, ?)"));
+        q.addBindValue(name);
+        q.addBindValue(className);
+        q.addBindValue(number);
+        q.addBindValue(photo);
+        if (!q.exec())
+            qFatal("cannot add a student");
+        return q.lastInsertId().toLongLong();
+    });
+}
+
+int ProgramFolder::studentCount() const
+{
+    return withDatabase(file(QStringLiteral("学生信息.mdb")), [](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT count(*) FROM \"学生\""));
+        return q.next() ? q.value(0).toInt() : -1;
+    });
+}
+
+platform::PictureBytes makeJpeg(int width, int height, QColor colour, int seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter painter(&image);
+    painter.fillRect(QRect(seed % std::max(1, width - 4), 0, 4, 4), Qt::white);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
+} // namespace testing

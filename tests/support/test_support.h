@@ -1,0 +1,43 @@
+#pragma once
+// Shared test fixtures: a program folder in a temporary directory with a real SQLite
+// database, scripted prompts installed for the test, and small picture helpers.
+#include "platform/pictures.h"
+#include "platform/scripted_prompts.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace testing {
+
+// A fresh program folder: the starter database and settings file made by the real tool,
+// programFolder pointed at it, scripted prompts installed. Restores the real prompts at the end.
+class ProgramFolder {
+public:
+    // withStarterFiles false gives an empty folder.
+    explicit ProgramFolder(bool withStarterFiles = true);
+    ~ProgramFolder();
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+    platform::ScriptedPrompts& prompts() { return *m_prompts; }
+
+    // Writes the settings file as Windows would: GB18030 bytes.
+    void writeSettingsFile(const QString& text) const;
+    // Adds a student row directly (by SQL, not through the program); returns its id.
+    qint64 addStudent(const QString& name, const QString& className, const QVariant& number,
+                      const QByteArray& photo = {}) const;
+    int studentCount() const;
+
+private:
+    QTemporaryDir m_dir;
+    platform::ScriptedPrompts* m_prompts = nullptr;
+};
+
+// A real JPEG of the given size, filled with colour, with a small mark so that two pictures of
+// one colour can still differ by seed.
+platform::PictureBytes makeJpeg(int width, int height, QColor colour = Qt::darkCyan, int seed = 0);
+
+} // namespace testing
