@@ -1,13 +1,12 @@
-#include "app/capture/direct_capture_window.h"
 #include "app/start.h"
+#include "app/windows.h"
 #include "platform/windows.h"
 
 #include <QApplication>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Veltrino"));
     platform::installChineseTranslations(application);
-    return app::startProgram([] { return new app::DirectCaptureWindow; });
+    return app::startProgram(app::makeDirectCaptureWindow);
 }

@@ -14,11 +14,11 @@
 
 namespace {
 
-bool makeDatabase(const QString& path)
-{
+bool makeDatabase(const QString& path) {
     bool ok = true;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("starter"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("starter"));
         db.setDatabaseName(path);
         if (!db.open())
             return false;
@@ -45,9 +45,9 @@ bool makeDatabase(const QString& path)
     return ok;
 }
 
-bool makeSettingsFile(const QString& path)
-{
-    const QString text = QStringLiteral("[sys]\n班级=七(1)班，七(2)班，八(1)班，八(2)班，九(1)班\n");
+bool makeSettingsFile(const QString& path) {
+    const QString text =
+        QStringLiteral("[sys]\n班级=七(1)班，七(2)班，八(1)班，八(2)班，九(1)班\n");
     QStringEncoder encoder("GB18030");
     const QByteArray bytes = encoder.encode(text);
     QFile file(path);
@@ -56,8 +56,7 @@ bool makeSettingsFile(const QString& path)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);

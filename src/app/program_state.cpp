@@ -6,16 +6,16 @@ namespace {
 int releases = 0;
 }
 
-ProgramState& programState()
-{
+ProgramState& programState() {
     static ProgramState state;
     return state;
 }
 
-void initClassList() { programState().classList = QStringList(); }
+void initClassList() {
+    programState().classList = QStringList();
+}
 
-void releaseProgramState()
-{
+void releaseProgramState() {
     ++releases;
     ProgramState& s = programState();
     s.programFolder.clear();
@@ -34,6 +34,8 @@ void releaseProgramState()
     s.copiedCard.clear();
 }
 
-int releaseCount() { return releases; }
+int releaseCount() {
+    return releases;
+}
 
 } // namespace app

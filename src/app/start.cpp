@@ -9,28 +9,24 @@
 
 namespace app {
 
-int startProgram(const std::function<platform::Window*()>& startWindow)
-{
+int startProgram(const std::function<platform::Window*()>& startWindow) {
     initClassList();
     platform::registerExitRoutine(releaseProgramState);
     platform::loadWindowModeless(startWindow());
     return platform::runMessageLoop();
 }
 
-QStringList classNamesOf(const QString& storedValue)
-{
+QStringList classNamesOf(const QString& storedValue) {
     return platform::splitText(storedValue, QStringLiteral("，"));
 }
 
-void readClassList()
-{
+void readClassList() {
     const QString value =
         platform::readIniValue(store::settingsFilePath(), store::kSysSection, store::kClassListKey);
     programState().classList = classNamesOf(value);
 }
 
-bool readStoredSettings(platform::Recordset& settings)
-{
+bool readStoredSettings(platform::Recordset& settings) {
     LoadedSettings& s = programState().loadedSettings;
     bool ok = settings.readTextField(QStringLiteral("名称"), s.cardName);
     ok = settings.readTextField(QStringLiteral("年1"), s.startYear) && ok;

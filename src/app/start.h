@@ -7,7 +7,7 @@
 namespace platform {
 class Recordset;
 class Window;
-}
+} // namespace platform
 
 namespace app {
 

@@ -5,18 +5,18 @@
 
 namespace platform {
 
-Canvas::Canvas(QWidget* parent) : QWidget(parent)
-{
+Canvas::Canvas(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_image = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
     m_image.fill(m_background);
 }
 
-void Canvas::setBackground(const QColor& colour) { m_background = colour; }
+void Canvas::setBackground(const QColor& colour) {
+    m_background = colour;
+}
 
-void Canvas::resizeEvent(QResizeEvent* event)
-{
+void Canvas::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_image.size() == size())
         return;
@@ -28,14 +28,12 @@ void Canvas::resizeEvent(QResizeEvent* event)
     m_image = resized;
 }
 
-void Canvas::clear()
-{
+void Canvas::clear() {
     m_image.fill(m_background);
     update();
 }
 
-void Canvas::drawPicture(const QImage& picture, int x, int y, int width, int height)
-{
+void Canvas::drawPicture(const QImage& picture, int x, int y, int width, int height) {
     if (picture.isNull() || width <= 0 || height <= 0)
         return;
     QPainter painter(&m_image);
@@ -45,8 +43,8 @@ void Canvas::drawPicture(const QImage& picture, int x, int y, int width, int hei
     update();
 }
 
-void Canvas::copyFrom(const Canvas& source, int left, int top, int width, int height, int x, int y)
-{
+void Canvas::copyFrom(const Canvas& source, int left, int top, int width, int height, int x,
+                      int y) {
     if (width <= 0 || height <= 0)
         return;
     QImage region(width, height, QImage::Format_RGB32);
@@ -63,8 +61,7 @@ void Canvas::copyFrom(const Canvas& source, int left, int top, int width, int he
     update();
 }
 
-void Canvas::drawRectangle(int left, int top, int right, int bottom)
-{
+void Canvas::drawRectangle(int left, int top, int right, int bottom) {
     QPainter painter(&m_image);
     painter.setPen(m_pen);
     painter.setBrush(Qt::NoBrush);
@@ -73,8 +70,7 @@ void Canvas::drawRectangle(int left, int top, int right, int bottom)
     update();
 }
 
-void Canvas::drawText(int x, int y, const QString& text, const QFont& font, const QColor& colour)
-{
+void Canvas::drawText(int x, int y, const QString& text, const QFont& font, const QColor& colour) {
     QPainter painter(&m_image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);
@@ -86,16 +82,16 @@ void Canvas::drawText(int x, int y, const QString& text, const QFont& font, cons
     update();
 }
 
-PictureBytes Canvas::canvasPicture() const { return pictureBytesOf(m_image); }
+PictureBytes Canvas::canvasPicture() const {
+    return pictureBytesOf(m_image);
+}
 
-void Canvas::paintEvent(QPaintEvent*)
-{
+void Canvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, m_image);
 }
 
-void Canvas::mousePressEvent(QMouseEvent* event)
-{
+void Canvas::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton)
         emit leftButtonDown(p.x(), p.y());
@@ -103,8 +99,7 @@ void Canvas::mousePressEvent(QMouseEvent* event)
         emit rightButtonDown(p.x(), p.y());
 }
 
-void Canvas::mouseReleaseEvent(QMouseEvent* event)
-{
+void Canvas::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton)
         emit leftButtonUp(p.x(), p.y());
@@ -112,8 +107,7 @@ void Canvas::mouseReleaseEvent(QMouseEvent* event)
         emit rightButtonUp(p.x(), p.y());
 }
 
-void Canvas::mouseMoveEvent(QMouseEvent* event)
-{
+void Canvas::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     emit pointerMoved(p.x(), p.y());
 }

@@ -14,7 +14,7 @@ namespace platform {
 
 class Canvas : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Canvas(QWidget* parent = nullptr);
 
     // The canvas's background, what clear paints.
@@ -40,21 +40,21 @@ public:
     // The whole image as JPEG bytes.
     PictureBytes canvasPicture() const;
 
-signals:
+  signals:
     void leftButtonDown(int x, int y);
     void leftButtonUp(int x, int y);
     void rightButtonDown(int x, int y);
     void rightButtonUp(int x, int y);
     void pointerMoved(int x, int y);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QImage m_image;
     QColor m_background = Qt::white;
     QPen m_pen{Qt::black};

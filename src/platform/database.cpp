@@ -14,21 +14,18 @@ constexpr int kPageSize = 256;
 
 QAtomicInt connectionCounter;
 
-QString quoted(const QString& identifier)
-{
+QString quoted(const QString& identifier) {
     QString q = identifier;
     q.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-QString errorText(const QSqlError& error)
-{
+QString errorText(const QSqlError& error) {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     return text.isEmpty() ? QStringLiteral("数据库操作失败") : text;
 }
 
-bool isLargeType(const QString& declaredType)
-{
+bool isLargeType(const QString& declaredType) {
     const QString t = declaredType.toUpper();
     return t.contains(QLatin1String("BLOB")) || t.contains(QLatin1String("OLEOBJECT")) ||
            t.isEmpty();
@@ -39,17 +36,14 @@ bool isLargeType(const QString& declaredType)
 // ---- Database ----
 
 Database::Database()
-    : m_connectionName(QStringLiteral("veltrino-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
-{
+    : m_connectionName(QStringLiteral("veltrino-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {
 }
 
-Database::~Database()
-{
+Database::~Database() {
     close();
 }
 
-bool Database::open(const QString& path)
-{
+bool Database::open(const QString& path) {
     close();
     m_path = path;
     const QFileInfo info(path);
@@ -86,8 +80,7 @@ bool Database::open(const QString& path)
     return m_open;
 }
 
-void Database::close()
-{
+void Database::close() {
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -98,15 +91,15 @@ void Database::close()
     m_open = false;
 }
 
-bool Database::isOpen() const { return m_open; }
+bool Database::isOpen() const {
+    return m_open;
+}
 
-QSqlDatabase Database::connection() const
-{
+QSqlDatabase Database::connection() const {
     return m_open ? QSqlDatabase::database(m_connectionName, false) : QSqlDatabase();
 }
 
-bool Database::execute(const QString& statement, const QVariantList& values)
-{
+bool Database::execute(const QString& statement, const QVariantList& values) {
     if (!m_open) {
         if (m_lastError.isEmpty())
             m_lastError = QStringLiteral("数据库没有打开");
@@ -126,8 +119,7 @@ bool Database::execute(const QString& statement, const QVariantList& values)
     return true;
 }
 
-bool Database::transaction()
-{
+bool Database::transaction() {
     if (!m_open)
         return false;
     QSqlDatabase db = connection();
@@ -138,8 +130,7 @@ bool Database::transaction()
     return true;
 }
 
-bool Database::commit()
-{
+bool Database::commit() {
     if (!m_open)
         return false;
     QSqlDatabase db = connection();
@@ -150,8 +141,7 @@ bool Database::commit()
     return true;
 }
 
-bool Database::rollback()
-{
+bool Database::rollback() {
     if (!m_open)
         return false;
     QSqlDatabase db = connection();
@@ -164,14 +154,12 @@ bool Database::rollback()
 
 // ---- Recordset ----
 
-bool Recordset::fail(const QString& error)
-{
+bool Recordset::fail(const QString& error) {
     m_lastError = error;
     return false;
 }
 
-bool Recordset::ready()
-{
+bool Recordset::ready() {
     if (!m_database || !m_database->isOpen()) {
         QString why = m_database ? m_database->lastError() : QString();
         return fail(why.isEmpty() ? QStringLiteral("数据库没有打开") : why);
@@ -181,10 +169,11 @@ bool Recordset::ready()
     return true;
 }
 
-QString Recordset::quotedTable() const { return quoted(m_query.table); }
+QString Recordset::quotedTable() const {
+    return quoted(m_query.table);
+}
 
-bool Recordset::openQuery(const SqlQuery& query)
-{
+bool Recordset::openQuery(const SqlQuery& query) {
     close();
     m_query = query;
     if (!m_database || !m_database->isOpen()) {
@@ -233,8 +222,7 @@ bool Recordset::openQuery(const SqlQuery& query)
     return true;
 }
 
-void Recordset::close()
-{
+void Recordset::close() {
     m_open = false;
     m_keys.clear();
     m_position = -1;
@@ -246,17 +234,17 @@ void Recordset::close()
     m_shortColumns.clear();
 }
 
-bool Recordset::hasCurrentRow() const
-{
+bool Recordset::hasCurrentRow() const {
     if (!m_open || m_deleted)
         return false;
     return m_adding || (m_position >= 0 && m_position < m_keys.size());
 }
 
-int Recordset::recordCount() const { return m_open ? static_cast<int>(m_keys.size()) : 0; }
+int Recordset::recordCount() const {
+    return m_open ? static_cast<int>(m_keys.size()) : 0;
+}
 
-bool Recordset::isPastLastRecord() const
-{
+bool Recordset::isPastLastRecord() const {
     if (!m_open)
         return true;
     if (m_adding)
@@ -264,22 +252,19 @@ bool Recordset::isPastLastRecord() const
     return m_position < 0 || m_position >= m_keys.size();
 }
 
-int Recordset::position() const
-{
+int Recordset::position() const {
     if (!m_open || m_adding || m_position < 0 || m_position >= m_keys.size())
         return -1;
     return m_position;
 }
 
-qint64 Recordset::currentKey() const
-{
+qint64 Recordset::currentKey() const {
     if (!hasCurrentRow() || m_adding)
         return 0;
     return m_keys[m_position];
 }
 
-bool Recordset::flush()
-{
+bool Recordset::flush() {
     if (m_adding) {
         // A new row is stored when the recordset leaves it, as an explicit update would.
         return updateRecord();
@@ -289,8 +274,7 @@ bool Recordset::flush()
     return updateRecord();
 }
 
-bool Recordset::firstRecord()
-{
+bool Recordset::firstRecord() {
     if (!ready())
         return false;
     const bool stored = flush();
@@ -301,8 +285,7 @@ bool Recordset::firstRecord()
     return stored;
 }
 
-bool Recordset::nextRecord()
-{
+bool Recordset::nextRecord() {
     if (!ready())
         return false;
     const bool stored = flush();
@@ -317,8 +300,7 @@ bool Recordset::nextRecord()
     return stored;
 }
 
-bool Recordset::lastRecord()
-{
+bool Recordset::lastRecord() {
     if (!ready())
         return false;
     const bool stored = flush();
@@ -329,8 +311,7 @@ bool Recordset::lastRecord()
     return stored;
 }
 
-bool Recordset::loadPage(int index)
-{
+bool Recordset::loadPage(int index) {
     QSqlDatabase db = m_database->connection();
     const int end = std::min<int>(index + kPageSize, static_cast<int>(m_keys.size()));
     QStringList marks;
@@ -361,8 +342,7 @@ bool Recordset::loadPage(int index)
     return true;
 }
 
-bool Recordset::readField(const QString& field, QVariant& value)
-{
+bool Recordset::readField(const QString& field, QVariant& value) {
     value = QVariant();
     if (!ready())
         return false;
@@ -401,7 +381,8 @@ bool Recordset::readField(const QString& field, QVariant& value)
         return fail(QStringLiteral("没有字段“%1”").arg(field));
     QSqlQuery q(m_database->connection());
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(quoted(field), quotedTable())))
+    if (!q.prepare(
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(quoted(field), quotedTable())))
         return fail(errorText(q.lastError()));
     q.addBindValue(key);
     if (!q.exec())
@@ -412,8 +393,7 @@ bool Recordset::readField(const QString& field, QVariant& value)
     return true;
 }
 
-bool Recordset::readTextField(const QString& field, QString& value)
-{
+bool Recordset::readTextField(const QString& field, QString& value) {
     QVariant v;
     const bool ok = readField(field, v);
     if (v.isNull())
@@ -425,38 +405,33 @@ bool Recordset::readTextField(const QString& field, QString& value)
     return ok;
 }
 
-bool Recordset::readIntegerField(const QString& field, qint64& value)
-{
+bool Recordset::readIntegerField(const QString& field, qint64& value) {
     QVariant v;
     const bool ok = readField(field, v);
     value = v.isNull() ? 0 : v.toLongLong();
     return ok;
 }
 
-bool Recordset::readBytesField(const QString& field, QByteArray& value)
-{
+bool Recordset::readBytesField(const QString& field, QByteArray& value) {
     QVariant v;
     const bool ok = readField(field, v);
     value = v.isNull() ? QByteArray() : v.toByteArray();
     return ok;
 }
 
-QString Recordset::textField(const QString& field)
-{
+QString Recordset::textField(const QString& field) {
     QString value;
     readTextField(field, value);
     return value;
 }
 
-QByteArray Recordset::bytesField(const QString& field)
-{
+QByteArray Recordset::bytesField(const QString& field) {
     QByteArray value;
     readBytesField(field, value);
     return value;
 }
 
-bool Recordset::writeTextField(const QString& field, const QString& value)
-{
+bool Recordset::writeTextField(const QString& field, const QString& value) {
     if (!ready())
         return false;
     if (!hasCurrentRow())
@@ -466,8 +441,7 @@ bool Recordset::writeTextField(const QString& field, const QString& value)
     return true;
 }
 
-bool Recordset::writeBytesField(const QString& field, const QByteArray& value)
-{
+bool Recordset::writeBytesField(const QString& field, const QByteArray& value) {
     if (!ready())
         return false;
     if (!hasCurrentRow())
@@ -476,8 +450,7 @@ bool Recordset::writeBytesField(const QString& field, const QByteArray& value)
     return true;
 }
 
-bool Recordset::addRecord()
-{
+bool Recordset::addRecord() {
     if (!ready())
         return false;
     const bool stored = flush();
@@ -487,8 +460,7 @@ bool Recordset::addRecord()
     return stored;
 }
 
-bool Recordset::updateRecord()
-{
+bool Recordset::updateRecord() {
     if (!ready())
         return false;
     if (!hasCurrentRow())
@@ -523,7 +495,8 @@ bool Recordset::updateRecord()
     QStringList sets;
     for (const QString& f : fields)
         sets << quoted(f) + QStringLiteral(" = ?");
-    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quotedTable(), sets.join(','))))
+    if (!q.prepare(
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quotedTable(), sets.join(','))))
         return fail(errorText(q.lastError()));
     for (const QString& f : fields)
         q.addBindValue(m_pending.value(f));
@@ -538,8 +511,7 @@ bool Recordset::updateRecord()
     return true;
 }
 
-bool Recordset::deleteRecord()
-{
+bool Recordset::deleteRecord() {
     if (!ready())
         return false;
     if (!hasCurrentRow())

@@ -33,7 +33,7 @@ struct SqlQuery {
 };
 
 class Database {
-public:
+  public:
     Database();
     ~Database();
     Database(const Database&) = delete;
@@ -56,7 +56,7 @@ public:
     QSqlDatabase connection() const;
     void setError(const QString& error) { m_lastError = error; }
 
-private:
+  private:
     QString m_connectionName;
     QString m_path;
     QString m_lastError;
@@ -64,7 +64,7 @@ private:
 };
 
 class Recordset {
-public:
+  public:
     Recordset() = default;
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
@@ -111,7 +111,7 @@ public:
 
     QString lastError() const { return m_lastError; }
 
-private:
+  private:
     bool fail(const QString& error);
     bool ready();
     bool flush();
@@ -124,12 +124,12 @@ private:
     SqlQuery m_query;
     bool m_open = false;
     QList<qint64> m_keys;
-    int m_position = -1;  // index into m_keys; m_keys.size() when past the last row
-    bool m_adding = false; // the current row is a new one, not stored yet
+    int m_position = -1;    // index into m_keys; m_keys.size() when past the last row
+    bool m_adding = false;  // the current row is a new one, not stored yet
     bool m_deleted = false; // the current row was deleted
     QMap<QString, QVariant> m_pending;
-    QStringList m_columns;      // every column of the table, as declared
-    QStringList m_shortColumns; // the columns read a page at a time
+    QStringList m_columns;              // every column of the table, as declared
+    QStringList m_shortColumns;         // the columns read a page at a time
     QHash<qint64, QVariantList> m_page; // short columns of the cached page, by key
     QString m_lastError;
 };

@@ -6,8 +6,7 @@
 
 namespace platform {
 
-QByteArray readFileBytes(const QString& path, QString* error)
-{
+QByteArray readFileBytes(const QString& path, QString* error) {
     if (error)
         error->clear();
     if (path.isEmpty())
@@ -26,8 +25,7 @@ QByteArray readFileBytes(const QString& path, QString* error)
     return bytes;
 }
 
-bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error)
-{
+bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);
     // A folder we may not write a temporary file into (but may write the file itself in)
     // still deserves a write.

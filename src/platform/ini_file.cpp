@@ -23,8 +23,7 @@ struct DecodedIni {
     bool wasUtf8 = false;
 };
 
-DecodedIni decode(const QByteArray& bytes)
-{
+DecodedIni decode(const QByteArray& bytes) {
     if (bytes.startsWith(kUtf8Bom))
         return {bytes.mid(kUtf8Bom.size()), true};
     QStringDecoder decoder("GB18030");
@@ -32,8 +31,7 @@ DecodedIni decode(const QByteArray& bytes)
     return {text.toUtf8(), false};
 }
 
-QByteArray encode(const std::string& utf8, bool asUtf8)
-{
+QByteArray encode(const std::string& utf8, bool asUtf8) {
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     if (asUtf8)
         return kUtf8Bom + text.toUtf8();
@@ -41,10 +39,11 @@ QByteArray encode(const std::string& utf8, bool asUtf8)
     return encoder.encode(text);
 }
 
-const UChar* u(const QString& s) { return reinterpret_cast<const UChar*>(s.utf16()); }
+const UChar* u(const QString& s) {
+    return reinterpret_cast<const UChar*>(s.utf16());
+}
 
-void configure(CSimpleIniCaseW& ini)
-{
+void configure(CSimpleIniCaseW& ini) {
     ini.SetUnicode(true);
     ini.SetMultiKey(false);
     ini.SetMultiLine(false);
@@ -54,8 +53,7 @@ void configure(CSimpleIniCaseW& ini)
 } // namespace
 
 QString readIniValue(const QString& path, const QString& section, const QString& key,
-                     const QString& defaultValue)
-{
+                     const QString& defaultValue) {
     if (!QFile::exists(path))
         return defaultValue;
     const DecodedIni decoded = decode(readFileBytes(path));
@@ -70,8 +68,7 @@ QString readIniValue(const QString& path, const QString& section, const QString&
 }
 
 bool writeIniValue(const QString& path, const QString& section, const QString& key,
-                   const QString& value, QString* error)
-{
+                   const QString& value, QString* error) {
     QString readError;
     const QByteArray bytes = readFileBytes(path, &readError);
     if (!readError.isEmpty()) {

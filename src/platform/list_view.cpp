@@ -4,8 +4,7 @@
 
 namespace platform {
 
-ListView::ListView(QWidget* parent) : QTreeWidget(parent)
-{
+ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(3);
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -19,14 +18,12 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
     connect(this, &QTreeWidget::itemSelectionChanged, this, &ListView::onSelectionChanged);
 }
 
-void ListView::setHeadings(const QStringList& headings)
-{
+void ListView::setHeadings(const QStringList& headings) {
     setColumnCount(static_cast<int>(headings.size()));
     setHeaderLabels(headings);
 }
 
-void ListView::onSelectionChanged()
-{
+void ListView::onSelectionChanged() {
     if (m_quiet)
         return;
     const QList<QTreeWidgetItem*> items = selectedItems();
@@ -41,16 +38,14 @@ void ListView::onSelectionChanged()
     emit rowChosen();
 }
 
-void ListView::clearRows()
-{
+void ListView::clearRows() {
     m_quiet = true;
     clear();
     m_chosen = QPersistentModelIndex();
     m_quiet = false;
 }
 
-int ListView::appendRow(const QString& text, const QVariant& itemValue)
-{
+int ListView::appendRow(const QString& text, const QVariant& itemValue) {
     m_quiet = true;
     auto* item = new QTreeWidgetItem(this);
     item->setText(0, text);
@@ -59,28 +54,26 @@ int ListView::appendRow(const QString& text, const QVariant& itemValue)
     return indexOfTopLevelItem(item);
 }
 
-void ListView::setCellText(int row, int column, const QString& text)
-{
+void ListView::setCellText(int row, int column, const QString& text) {
     if (QTreeWidgetItem* item = topLevelItem(row); item && column >= 0 && column < columnCount())
         item->setText(column, text);
 }
 
-QString ListView::cellText(int row, int column) const
-{
+QString ListView::cellText(int row, int column) const {
     const QTreeWidgetItem* item = topLevelItem(row);
     return item ? item->text(column) : QString();
 }
 
-QVariant ListView::rowItemValue(int row) const
-{
+QVariant ListView::rowItemValue(int row) const {
     const QTreeWidgetItem* item = topLevelItem(row);
     return item ? item->data(0, Qt::UserRole) : QVariant();
 }
 
-int ListView::rowCount() const { return topLevelItemCount(); }
+int ListView::rowCount() const {
+    return topLevelItemCount();
+}
 
-void ListView::selectRow(int row)
-{
+void ListView::selectRow(int row) {
     QTreeWidgetItem* item = topLevelItem(row);
     if (!item)
         return;
@@ -90,14 +83,12 @@ void ListView::selectRow(int row)
     item->setSelected(true);
 }
 
-void ListView::scrollToRow(int row)
-{
+void ListView::scrollToRow(int row) {
     if (QTreeWidgetItem* item = topLevelItem(row))
         scrollToItem(item);
 }
 
-void ListView::deleteRow(int row)
-{
+void ListView::deleteRow(int row) {
     QTreeWidgetItem* item = topLevelItem(row);
     if (!item)
         return;
@@ -118,6 +109,8 @@ void ListView::deleteRow(int row)
     m_quiet = false;
 }
 
-int ListView::selectedRow() const { return m_chosen.isValid() ? m_chosen.row() : -1; }
+int ListView::selectedRow() const {
+    return m_chosen.isValid() ? m_chosen.row() : -1;
+}
 
 } // namespace platform

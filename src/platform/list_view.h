@@ -12,7 +12,7 @@ namespace platform {
 
 class ListView : public QTreeWidget {
     Q_OBJECT
-public:
+  public:
     explicit ListView(QWidget* parent = nullptr);
 
     void setHeadings(const QStringList& headings);
@@ -30,10 +30,10 @@ public:
     void deleteRow(int row);
     int selectedRow() const;
 
-signals:
+  signals:
     void rowChosen();
 
-private:
+  private:
     void onSelectionChanged();
     QPersistentModelIndex m_chosen;
     bool m_quiet = false;

@@ -7,21 +7,18 @@ namespace platform {
 
 PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {}
 
-void PictureBox::setShownPicture(const PictureBytes& bytes)
-{
+void PictureBox::setShownPicture(const PictureBytes& bytes) {
     m_bytes = bytes;
     m_image = pictureFromBytes(bytes);
     update();
 }
 
-void PictureBox::setStretched(bool stretched)
-{
+void PictureBox::setStretched(bool stretched) {
     m_stretched = stretched;
     update();
 }
 
-void PictureBox::paintEvent(QPaintEvent* event)
-{
+void PictureBox::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     if (m_image.isNull())
         return;
@@ -39,8 +36,7 @@ void PictureBox::paintEvent(QPaintEvent* event)
     painter.drawImage(target, m_image);
 }
 
-void PictureBox::mousePressEvent(QMouseEvent* event)
-{
+void PictureBox::mousePressEvent(QMouseEvent* event) {
     QFrame::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
         emit clicked();

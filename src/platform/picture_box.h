@@ -10,7 +10,7 @@ namespace platform {
 
 class PictureBox : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit PictureBox(QWidget* parent = nullptr);
 
     void setShownPicture(const PictureBytes& bytes);
@@ -18,14 +18,14 @@ public:
     // Stretch the picture over the whole box (a background) instead of fitting it.
     void setStretched(bool stretched);
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     PictureBytes m_bytes;
     QImage m_image;
     bool m_stretched = false;

@@ -12,8 +12,7 @@ namespace {
 constexpr int kMaxAllocationMegabytes = 512;
 } // namespace
 
-QImage pictureFromBytes(const PictureBytes& bytes)
-{
+QImage pictureFromBytes(const PictureBytes& bytes) {
     if (bytes.isEmpty())
         return {};
     QImageReader::setAllocationLimit(kMaxAllocationMegabytes);
@@ -26,10 +25,11 @@ QImage pictureFromBytes(const PictureBytes& bytes)
     return image;
 }
 
-bool isPicture(const PictureBytes& bytes) { return !pictureFromBytes(bytes).isNull(); }
+bool isPicture(const PictureBytes& bytes) {
+    return !pictureFromBytes(bytes).isNull();
+}
 
-PictureBytes pictureBytesOf(const QImage& image)
-{
+PictureBytes pictureBytesOf(const QImage& image) {
     if (image.isNull())
         return {};
     QByteArray bytes;

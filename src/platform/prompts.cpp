@@ -19,27 +19,28 @@
 namespace platform {
 
 namespace {
-std::unique_ptr<Prompts>& current()
-{
+std::unique_ptr<Prompts>& current() {
     static std::unique_ptr<Prompts> instance = std::make_unique<QtPrompts>();
     return instance;
 }
 
-QWidget* dialogParent() { return QApplication::activeWindow(); }
+QWidget* dialogParent() {
+    return QApplication::activeWindow();
+}
 } // namespace
 
-Prompts& prompts() { return *current(); }
+Prompts& prompts() {
+    return *current();
+}
 
-std::unique_ptr<Prompts> installPrompts(std::unique_ptr<Prompts> replacement)
-{
+std::unique_ptr<Prompts> installPrompts(std::unique_ptr<Prompts> replacement) {
     if (!replacement)
         replacement = std::make_unique<QtPrompts>();
     std::swap(current(), replacement);
     return replacement;
 }
 
-int QtPrompts::showMessage(const QString& text, int buttons, const QString& title)
-{
+int QtPrompts::showMessage(const QString& text, int buttons, const QString& title) {
     QMessageBox box(dialogParent());
     box.setText(text);
     box.setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);
@@ -68,8 +69,7 @@ int QtPrompts::showMessage(const QString& text, int buttons, const QString& titl
 }
 
 std::optional<QString> QtPrompts::askText(const QString& prompt, const QString& title, bool masked,
-                                          const QString& initial)
-{
+                                          const QString& initial) {
     bool ok = false;
     const QString text =
         QInputDialog::getText(dialogParent(), title.isEmpty() ? QStringLiteral(" ") : title, prompt,
@@ -79,8 +79,7 @@ std::optional<QString> QtPrompts::askText(const QString& prompt, const QString& 
     return text;
 }
 
-std::optional<QString> QtPrompts::chooseOpenPicture(const QString& startFolder)
-{
+std::optional<QString> QtPrompts::chooseOpenPicture(const QString& startFolder) {
     const QString file = QFileDialog::getOpenFileName(
         dialogParent(), QStringLiteral("打开图片"), startFolder,
         QStringLiteral("图片文件 (*.jpg *.jpeg *.png *.bmp *.gif);;所有文件 (*)"));
@@ -89,24 +88,23 @@ std::optional<QString> QtPrompts::chooseOpenPicture(const QString& startFolder)
     return file;
 }
 
-std::optional<QString> QtPrompts::chooseFolder(const QString& startFolder)
-{
-    const QString folder =
-        QFileDialog::getExistingDirectory(dialogParent(), QStringLiteral("选择文件夹"), startFolder);
+std::optional<QString> QtPrompts::chooseFolder(const QString& startFolder) {
+    const QString folder = QFileDialog::getExistingDirectory(
+        dialogParent(), QStringLiteral("选择文件夹"), startFolder);
     if (folder.isEmpty())
         return std::nullopt;
     return folder;
 }
 
-std::optional<FontChoice> QtPrompts::chooseFont(const FontChoice& preset)
-{
+std::optional<FontChoice> QtPrompts::chooseFont(const FontChoice& preset) {
     // Qt's font dialog has no colour, so the colour is asked right after it.
     QFont presetFont(preset.face);
     presetFont.setPointSize(std::max(1, preset.size));
     presetFont.setBold(preset.bold);
     presetFont.setItalic(preset.italic);
     bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, presetFont, dialogParent(), QStringLiteral("字体"));
+    const QFont font =
+        QFontDialog::getFont(&ok, presetFont, dialogParent(), QStringLiteral("字体"));
     if (!ok)
         return std::nullopt;
     const QColor colour =
@@ -120,14 +118,12 @@ std::optional<FontChoice> QtPrompts::chooseFont(const FontChoice& preset)
     return choice;
 }
 
-bool QtPrompts::choosePrinter(QPrinter& printer)
-{
+bool QtPrompts::choosePrinter(QPrinter& printer) {
     QPrintDialog dialog(&printer, dialogParent());
     return dialog.exec() == QDialog::Accepted;
 }
 
-void QtPrompts::showPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint)
-{
+void QtPrompts::showPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint) {
     QPrintPreviewDialog dialog(&printer, dialogParent());
     dialog.setWindowTitle(QStringLiteral("打印预览"));
     dialog.resize(900, 700);
@@ -136,8 +132,7 @@ void QtPrompts::showPrintPreview(QPrinter& printer, const std::function<void(QPr
     dialog.exec();
 }
 
-bool QtPrompts::openWithDesktop(const QString& path)
-{
+bool QtPrompts::openWithDesktop(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 

@@ -29,7 +29,7 @@ struct FontChoice {
 };
 
 class Prompts {
-public:
+  public:
     virtual ~Prompts() = default;
 
     // A message box; waits until it is closed. title may be empty (no title).
@@ -47,7 +47,8 @@ public:
     // The print dialog for printer; false when the operator cancelled.
     virtual bool choosePrinter(QPrinter& printer) = 0;
     // A print preview of what paint draws on printer; returns when the preview is closed.
-    virtual void showPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint) = 0;
+    virtual void showPrintPreview(QPrinter& printer,
+                                  const std::function<void(QPrinter*)>& paint) = 0;
     // Opens a folder or a document with the desktop's own program; false when it could not.
     virtual bool openWithDesktop(const QString& path) = 0;
 };
@@ -59,7 +60,7 @@ std::unique_ptr<Prompts> installPrompts(std::unique_ptr<Prompts> replacement);
 
 // The real dialogs, parented to the active window.
 class QtPrompts final : public Prompts {
-public:
+  public:
     int showMessage(const QString& text, int buttons, const QString& title) override;
     std::optional<QString> askText(const QString& prompt, const QString& title, bool masked,
                                    const QString& initial) override;

@@ -7,8 +7,7 @@
 namespace platform {
 
 namespace {
-template <typename T> std::optional<T> take(std::deque<std::optional<T>>& queue)
-{
+template <typename T> std::optional<T> take(std::deque<std::optional<T>>& queue) {
     if (queue.empty())
         return std::nullopt;
     std::optional<T> answer = queue.front();
@@ -17,16 +16,14 @@ template <typename T> std::optional<T> take(std::deque<std::optional<T>>& queue)
 }
 } // namespace
 
-QStringList ScriptedPrompts::messageTexts() const
-{
+QStringList ScriptedPrompts::messageTexts() const {
     QStringList texts;
     for (const Message& m : messages)
         texts << m.text;
     return texts;
 }
 
-int ScriptedPrompts::showMessage(const QString& text, int buttons, const QString& title)
-{
+int ScriptedPrompts::showMessage(const QString& text, int buttons, const QString& title) {
     messages.append({text, buttons, title});
     if (messageAnswers.empty())
         return buttons == ButtonsYesNo ? AnswerYes : AnswerOk;
@@ -36,32 +33,27 @@ int ScriptedPrompts::showMessage(const QString& text, int buttons, const QString
 }
 
 std::optional<QString> ScriptedPrompts::askText(const QString& prompt, const QString& title,
-                                                bool masked, const QString& initial)
-{
+                                                bool masked, const QString& initial) {
     textRequests.append({prompt, title, masked, initial});
     return take(textAnswers);
 }
 
-std::optional<QString> ScriptedPrompts::chooseOpenPicture(const QString& startFolder)
-{
+std::optional<QString> ScriptedPrompts::chooseOpenPicture(const QString& startFolder) {
     pictureRequests << startFolder;
     return take(pictureAnswers);
 }
 
-std::optional<QString> ScriptedPrompts::chooseFolder(const QString& startFolder)
-{
+std::optional<QString> ScriptedPrompts::chooseFolder(const QString& startFolder) {
     folderRequests << startFolder;
     return take(folderAnswers);
 }
 
-std::optional<FontChoice> ScriptedPrompts::chooseFont(const FontChoice& preset)
-{
+std::optional<FontChoice> ScriptedPrompts::chooseFont(const FontChoice& preset) {
     fontPresets << preset;
     return take(fontAnswers);
 }
 
-bool ScriptedPrompts::choosePrinter(QPrinter& printer)
-{
+bool ScriptedPrompts::choosePrinter(QPrinter& printer) {
     ++printerRequests;
     const std::optional<QString> pdf = take(printerAnswers);
     if (!pdf)
@@ -72,8 +64,7 @@ bool ScriptedPrompts::choosePrinter(QPrinter& printer)
 }
 
 void ScriptedPrompts::showPrintPreview(QPrinter& printer,
-                                       const std::function<void(QPrinter*)>& paint)
-{
+                                       const std::function<void(QPrinter*)>& paint) {
     ++previewRequests;
     QString pdf;
     if (!previewAnswers.empty()) {
@@ -91,8 +82,7 @@ void ScriptedPrompts::showPrintPreview(QPrinter& printer,
     paint(&printer);
 }
 
-bool ScriptedPrompts::openWithDesktop(const QString& path)
-{
+bool ScriptedPrompts::openWithDesktop(const QString& path) {
     desktopOpened << path;
     return desktopOpens;
 }

@@ -12,7 +12,7 @@
 namespace platform {
 
 class ScriptedPrompts final : public Prompts {
-public:
+  public:
     struct Message {
         QString text;
         int buttons = 0;

@@ -12,14 +12,12 @@ namespace platform {
 
 namespace {
 
-QList<QPointer<Window>>& registry()
-{
+QList<QPointer<Window>>& registry() {
     static QList<QPointer<Window>> windows;
     return windows;
 }
 
-QString& programFolderOverride()
-{
+QString& programFolderOverride() {
     static QString folder;
     return folder;
 }
@@ -28,8 +26,7 @@ struct ExitRoutines {
     std::vector<std::function<void()>> routines;
     bool ran = false;
     ~ExitRoutines() { run(); }
-    void run()
-    {
+    void run() {
         if (ran)
             return;
         ran = true;
@@ -38,38 +35,32 @@ struct ExitRoutines {
     }
 };
 
-ExitRoutines& exitRoutines()
-{
+ExitRoutines& exitRoutines() {
     static ExitRoutines instance;
     return instance;
 }
 
-QEventLoop*& programLoop()
-{
+QEventLoop*& programLoop() {
     static QEventLoop* loop = nullptr;
     return loop;
 }
 
-void registerLoaded(Window* window)
-{
+void registerLoaded(Window* window) {
     registry().removeAll(QPointer<Window>());
     registry().append(window);
 }
 
 } // namespace
 
-Window::Window(QWidget* parent) : QMainWindow(parent)
-{
+Window::Window(QWidget* parent) : QMainWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-Window::~Window()
-{
+Window::~Window() {
     registry().removeAll(QPointer<Window>(this));
 }
 
-void Window::closeEvent(QCloseEvent* event)
-{
+void Window::closeEvent(QCloseEvent* event) {
     if (!m_closing) {
         m_closing = true;
         windowClosing();
@@ -90,8 +81,7 @@ void Window::closeEvent(QCloseEvent* event)
     }
 }
 
-void loadWindowModal(Window* window)
-{
+void loadWindowModal(Window* window) {
     window->m_loaded = true;
     registerLoaded(window);
     window->windowCreated();
@@ -104,8 +94,7 @@ void loadWindowModal(Window* window)
     loop.exec(QEventLoop::DialogExec);
 }
 
-void loadWindowModeless(Window* window)
-{
+void loadWindowModeless(Window* window) {
     window->m_loaded = true;
     registerLoaded(window);
     window->windowCreated();
@@ -113,14 +102,12 @@ void loadWindowModeless(Window* window)
         window->show();
 }
 
-void closeWindow(Window* window)
-{
+void closeWindow(Window* window) {
     if (window)
         window->close();
 }
 
-QList<Window*> loadedWindows()
-{
+QList<Window*> loadedWindows() {
     QList<Window*> windows;
     for (const QPointer<Window>& w : registry())
         if (w && w->isLoaded())
@@ -128,30 +115,28 @@ QList<Window*> loadedWindows()
     return windows;
 }
 
-QString getProgramFolder()
-{
+QString getProgramFolder() {
     if (!programFolderOverride().isEmpty())
         return programFolderOverride();
     return QCoreApplication::applicationDirPath();
 }
 
-void setProgramFolder(const QString& folder)
-{
+void setProgramFolder(const QString& folder) {
     QString f = folder;
     while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
         f.chop(1);
     programFolderOverride() = f;
 }
 
-void registerExitRoutine(std::function<void()> routine)
-{
+void registerExitRoutine(std::function<void()> routine) {
     exitRoutines().routines.push_back(std::move(routine));
 }
 
-void runExitRoutines() { exitRoutines().run(); }
+void runExitRoutines() {
+    exitRoutines().run();
+}
 
-int runMessageLoop()
-{
+int runMessageLoop() {
     QApplication::setQuitOnLastWindowClosed(false);
     QEventLoop loop;
     programLoop() = &loop;
@@ -162,8 +147,7 @@ int runMessageLoop()
     return 0;
 }
 
-void installChineseTranslations(QApplication& app)
-{
+void installChineseTranslations(QApplication& app) {
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const char* name : {"qtbase_zh_CN", "qt_zh_CN"}) {
         auto* translator = new QTranslator(&app);

@@ -16,7 +16,7 @@ namespace platform {
 
 class Window : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit Window(QWidget* parent = nullptr);
     ~Window() override;
 
@@ -25,16 +25,16 @@ public:
     // True from the window's load until it is closed.
     bool isLoaded() const { return m_loaded; }
 
-signals:
+  signals:
     // Raised once, when the window has been closed (by the user or by closeWindow).
     void windowClosed();
 
-protected:
+  protected:
     // The closing handler; runs once when the window closes, whoever closes it.
     virtual void windowClosing() {}
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     friend void loadWindowModal(Window*);
     friend void loadWindowModeless(Window*);
     bool m_loaded = false;
@@ -49,14 +49,15 @@ void closeWindow(Window* window);
 // Every window loaded now, oldest first.
 QList<Window*> loadedWindows();
 
-template <typename T> T* loadedWindow()
-{
+template <typename T> T* loadedWindow() {
     for (Window* w : loadedWindows())
         if (auto* t = qobject_cast<T*>(w))
             return t;
     return nullptr;
 }
-template <typename T> bool isWindowLoaded() { return loadedWindow<T>() != nullptr; }
+template <typename T> bool isWindowLoaded() {
+    return loadedWindow<T>() != nullptr;
+}
 
 // The folder of the program file, without a trailing separator. Tests may set another one.
 QString getProgramFolder();

@@ -15,11 +15,10 @@
 
 namespace testing {
 
-ProgramFolder::ProgramFolder(bool withStarterFiles)
-{
+ProgramFolder::ProgramFolder(bool withStarterFiles) {
     if (withStarterFiles) {
-        const int rc = QProcess::execute(QStringLiteral(VELTRINO_TOOLS_DIR "/veltrino_make_program_folder"),
-                                         {m_dir.path()});
+        const int rc = QProcess::execute(
+            QStringLiteral(VELTRINO_TOOLS_DIR "/veltrino_make_program_folder"), {m_dir.path()});
         if (rc != 0)
             qFatal("the starter program folder could not be made");
     }
@@ -30,14 +29,12 @@ ProgramFolder::ProgramFolder(bool withStarterFiles)
     platform::installPrompts(std::move(scripted));
 }
 
-ProgramFolder::~ProgramFolder()
-{
+ProgramFolder::~ProgramFolder() {
     platform::installPrompts(nullptr);
     platform::setProgramFolder(QString());
 }
 
-void ProgramFolder::writeSettingsFile(const QString& text) const
-{
+void ProgramFolder::writeSettingsFile(const QString& text) const {
     QStringEncoder encoder("GB18030");
     QFile out(file(QStringLiteral("sys.ini")));
     if (!out.open(QIODevice::WriteOnly))
@@ -46,8 +43,7 @@ void ProgramFolder::writeSettingsFile(const QString& text) const
 }
 
 namespace {
-template <typename F> auto withDatabase(const QString& path, F f)
-{
+template <typename F> auto withDatabase(const QString& path, F f) {
     const QString name = QUuid::createUuid().toString();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(path);
@@ -61,11 +57,11 @@ template <typename F> auto withDatabase(const QString& path, F f)
 } // namespace
 
 qint64 ProgramFolder::addStudent(const QString& name, const QString& className,
-                                 const QVariant& number, const QByteArray& photo) const
-{
+                                 const QVariant& number, const QByteArray& photo) const {
     return withDatabase(file(QStringLiteral("学生信息.mdb")), [&](QSqlDatabase& db) {
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO \"学生\" (\"姓名\", \"班级\", \"编号\", \"照片\") VALUES (?, ?, ?, ?)"));
+        q.prepare(QStringLiteral(
+            "INSERT INTO \"学生\" (\"姓名\", \"班级\", \"编号\", \"照片\") VALUES (?, ?, ?, ?)"));
         q.addBindValue(name);
         q.addBindValue(className);
         q.addBindValue(number);
@@ -76,8 +72,7 @@ qint64 ProgramFolder::addStudent(const QString& name, const QString& className,
     });
 }
 
-int ProgramFolder::studentCount() const
-{
+int ProgramFolder::studentCount() const {
     return withDatabase(file(QStringLiteral("学生信息.mdb")), [](QSqlDatabase& db) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("SELECT count(*) FROM \"学生\""));
@@ -85,8 +80,7 @@ int ProgramFolder::studentCount() const
     });
 }
 
-platform::PictureBytes makeJpeg(int width, int height, QColor colour, int seed)
-{
+platform::PictureBytes makeJpeg(int width, int height, QColor colour, int seed) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
     QPainter painter(&image);

@@ -13,7 +13,7 @@ namespace testing {
 // A fresh program folder: the starter database and settings file made by the real tool,
 // programFolder pointed at it, scripted prompts installed. Restores the real prompts at the end.
 class ProgramFolder {
-public:
+  public:
     // withStarterFiles false gives an empty folder.
     explicit ProgramFolder(bool withStarterFiles = true);
     ~ProgramFolder();
@@ -31,7 +31,7 @@ public:
                       const QByteArray& photo = {}) const;
     int studentCount() const;
 
-private:
+  private:
     QTemporaryDir m_dir;
     platform::ScriptedPrompts* m_prompts = nullptr;
 };

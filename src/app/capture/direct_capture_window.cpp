@@ -8,8 +8,7 @@
 
 namespace app {
 
-DirectCaptureWindow::DirectCaptureWindow(QWidget* parent) : platform::Window(parent)
-{
+DirectCaptureWindow::DirectCaptureWindow(QWidget* parent) : platform::Window(parent) {
     setWindowTitle(QStringLiteral("Orvandel"));
     setFixedSize(956, 709);
     move(50, 50);
@@ -18,8 +17,7 @@ DirectCaptureWindow::DirectCaptureWindow(QWidget* parent) : platform::Window(par
     m_classBox->setGeometry(471, 462, 84, 20);
 }
 
-void DirectCaptureWindow::windowCreated()
-{
+void DirectCaptureWindow::windowCreated() {
     ProgramState& state = programState();
     state.programFolder = platform::getProgramFolder();
     readClassList();

@@ -9,11 +9,11 @@ namespace app {
 
 class DirectCaptureWindow : public platform::Window {
     Q_OBJECT
-public:
+  public:
     explicit DirectCaptureWindow(QWidget* parent = nullptr);
     void windowCreated() override;
 
-private:
+  private:
     QComboBox* m_classBox = nullptr;
     platform::Database m_database;
     platform::Recordset m_students;

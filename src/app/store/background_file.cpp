@@ -6,21 +6,20 @@
 
 namespace app::store {
 
-QString backgroundFilePath() { return programState().programFolder + QStringLiteral("/background"); }
+QString backgroundFilePath() {
+    return programState().programFolder + QStringLiteral("/background");
+}
 
-bool isBackgroundPresent(const platform::PictureBytes& bytes)
-{
+bool isBackgroundPresent(const platform::PictureBytes& bytes) {
     return !platform::toText(bytes).isEmpty();
 }
 
-platform::PictureBytes readBackgroundIfPresent()
-{
+platform::PictureBytes readBackgroundIfPresent() {
     platform::PictureBytes bytes = platform::readFileBytes(backgroundFilePath());
     return isBackgroundPresent(bytes) ? bytes : platform::PictureBytes();
 }
 
-bool writeBackground(const platform::PictureBytes& bytes, QString* error)
-{
+bool writeBackground(const platform::PictureBytes& bytes, QString* error) {
     return platform::writeFileBytes(backgroundFilePath(), bytes, error);
 }
 

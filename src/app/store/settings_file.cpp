@@ -6,40 +6,36 @@
 
 namespace app::store {
 
-QString settingsFilePath() { return programState().programFolder + QStringLiteral("/sys.ini"); }
+QString settingsFilePath() {
+    return programState().programFolder + QStringLiteral("/sys.ini");
+}
 
-QString readSetting(const QString& section, const QString& key, const QString& defaultValue)
-{
+QString readSetting(const QString& section, const QString& key, const QString& defaultValue) {
     return platform::readIniValue(settingsFilePath(), section, key, defaultValue);
 }
 
-int readIntegerSetting(const QString& section, const QString& key, int defaultValue)
-{
+int readIntegerSetting(const QString& section, const QString& key, int defaultValue) {
     return platform::textToInteger(readSetting(section, key, platform::toText(defaultValue)));
 }
 
-bool readLogicalSetting(const QString& section, const QString& key)
-{
+bool readLogicalSetting(const QString& section, const QString& key) {
     return platform::textToLogical(readSetting(section, key));
 }
 
-bool writeSetting(const QString& section, const QString& key, const QString& value, QString* error)
-{
+bool writeSetting(const QString& section, const QString& key, const QString& value,
+                  QString* error) {
     return platform::writeIniValue(settingsFilePath(), section, key, value, error);
 }
 
-bool writeIntegerSetting(const QString& section, const QString& key, int value, QString* error)
-{
+bool writeIntegerSetting(const QString& section, const QString& key, int value, QString* error) {
     return writeSetting(section, key, platform::toText(value), error);
 }
 
-bool writeLogicalSetting(const QString& section, const QString& key, bool value, QString* error)
-{
+bool writeLogicalSetting(const QString& section, const QString& key, bool value, QString* error) {
     return writeSetting(section, key, platform::toText(value), error);
 }
 
-CardTextStyle readCardTextStyle(const QString& section)
-{
+CardTextStyle readCardTextStyle(const QString& section) {
     CardTextStyle style;
     style.face = readSetting(section, kFontFaceKey);
     style.size = readIntegerSetting(section, kFontSizeKey);
@@ -49,8 +45,7 @@ CardTextStyle readCardTextStyle(const QString& section)
     return style;
 }
 
-bool writeCardTextStyle(const QString& section, const CardTextStyle& style, QString* error)
-{
+bool writeCardTextStyle(const QString& section, const CardTextStyle& style, QString* error) {
     // Every key is tried even after a failure, so one bad write loses no more than itself.
     bool ok = writeSetting(section, kFontFaceKey, style.face, error);
     ok = writeLogicalSetting(section, kBoldKey, style.bold, ok ? error : nullptr) && ok;
@@ -61,8 +56,7 @@ bool writeCardTextStyle(const QString& section, const CardTextStyle& style, QStr
 }
 
 namespace {
-CardTextLayout readTextLayout(const QString& section, int left, int top)
-{
+CardTextLayout readTextLayout(const QString& section, int left, int top) {
     CardTextLayout layout;
     layout.left = readIntegerSetting(section, kLeftKey, left);
     layout.top = readIntegerSetting(section, kTopKey, top);
@@ -71,8 +65,7 @@ CardTextLayout readTextLayout(const QString& section, int left, int top)
 }
 } // namespace
 
-CardLayout readCardLayout()
-{
+CardLayout readCardLayout() {
     CardLayout layout;
     layout.photoLeft = readIntegerSetting(kSysSection, kLeftKey, kDefaultPhotoLeft);
     layout.photoTop = readIntegerSetting(kSysSection, kTopKey, kDefaultPhotoTop);

@@ -74,7 +74,8 @@ inline constexpr int kDefaultNumberLeft = 248, kDefaultNumberTop = 187;
 // bold nor italic, colour 0.
 CardTextStyle readCardTextStyle(const QString& section);
 // Writes "字体名称", "加粗", "倾斜", "字体大小", "字体颜色" in this order.
-bool writeCardTextStyle(const QString& section, const CardTextStyle& style, QString* error = nullptr);
+bool writeCardTextStyle(const QString& section, const CardTextStyle& style,
+                        QString* error = nullptr);
 
 // The whole card layout with the default places.
 CardLayout readCardLayout();

@@ -5,48 +5,49 @@
 
 namespace app::store {
 
-QString databaseFilePath() { return programState().programFolder + QLatin1Char('/') + kDatabaseFileName; }
+QString databaseFilePath() {
+    return programState().programFolder + QLatin1Char('/') + kDatabaseFileName;
+}
 
-bool openStudentDatabase(platform::Database& database)
-{
+bool openStudentDatabase(platform::Database& database) {
     if (database.open(databaseFilePath()))
         return true;
-    platform::prompts().showMessage(
-        storeFailureMessage(QStringLiteral("无法打开数据库“%1”，学生数据不能读取或保存。")
-                                .arg(databaseFilePath()),
-                            database.lastError()));
+    platform::prompts().showMessage(storeFailureMessage(
+        QStringLiteral("无法打开数据库“%1”，学生数据不能读取或保存。").arg(databaseFilePath()),
+        database.lastError()));
     return false;
 }
 
-platform::SqlQuery allStudentsQuery() { return {kStudentTable, {}, {}, {}}; }
+platform::SqlQuery allStudentsQuery() {
+    return {kStudentTable, {}, {}, {}};
+}
 
-platform::SqlQuery studentsOfClassQuery(const QString& className)
-{
+platform::SqlQuery studentsOfClassQuery(const QString& className) {
     return {kStudentTable, QStringLiteral("\"班级\" = ?"), {className}, {}};
 }
 
-platform::SqlQuery studentByIdQuery(qint64 id)
-{
+platform::SqlQuery studentByIdQuery(qint64 id) {
     return {kStudentTable, QStringLiteral("\"id\" = ?"), {id}, {}};
 }
 
-platform::SqlQuery studentsByNumberOrNameQuery(const QString& text)
-{
+platform::SqlQuery studentsByNumberOrNameQuery(const QString& text) {
     return {kStudentTable, QStringLiteral("\"编号\" = ? OR \"姓名\" = ?"), {text, text}, {}};
 }
 
-platform::SqlQuery settingsQuery() { return {kSettingsTable, {}, {}, {}}; }
+platform::SqlQuery settingsQuery() {
+    return {kSettingsTable, {}, {}, {}};
+}
 
-QString dropStudentTable() { return QStringLiteral("DROP TABLE \"学生\""); }
+QString dropStudentTable() {
+    return QStringLiteral("DROP TABLE \"学生\"");
+}
 
-QString createStudentTable()
-{
+QString createStudentTable() {
     return QStringLiteral("CREATE TABLE \"学生\" (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                           "\"姓名\" TEXT, \"编号\" TEXT, \"班级\" TEXT, \"照片\" BLOB)");
 }
 
-QString storeFailureMessage(const QString& what, const QString& reason)
-{
+QString storeFailureMessage(const QString& what, const QString& reason) {
     if (reason.isEmpty())
         return what;
     return what + QStringLiteral("\n\n原因：") + reason;

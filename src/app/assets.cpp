@@ -1,0 +1,33 @@
+#include "app/assets.h"
+
+#include "platform/files.h"
+
+namespace app::assets {
+
+namespace {
+platform::PictureBytes resource(const char* name) {
+    return platform::readFileBytes(QStringLiteral(":/assets/") + QString::fromLatin1(name));
+}
+} // namespace
+
+platform::PictureBytes defaultCapturePicture() {
+    return resource("default_capture.jpg");
+}
+platform::PictureBytes windowBackgroundPicture() {
+    return resource("window_background.jpg");
+}
+platform::PictureBytes defaultCardBackground() {
+    return resource("card_background.jpg");
+}
+platform::PictureBytes photoFramePlaceholder() {
+    return resource("photo_placeholder.jpg");
+}
+
+QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/assets/icon/veltrino-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace app::assets

@@ -1,0 +1,10 @@
+#include "app/windows.h"
+
+namespace app {
+
+// Not built yet.
+platform::Window* makeSettingsWindow() {
+    return nullptr;
+}
+
+} // namespace app
