@@ -2,10 +2,23 @@
 
 #include "platform/files.h"
 
+// The resource lives in the static library veltrino_app; nothing would pull its object file into
+// the executables, so it is registered by hand before the first read. Q_INIT_RESOURCE must stand
+// outside any namespace.
+static void registerAssetResources() {
+    Q_INIT_RESOURCE(assets);
+}
+
 namespace app::assets {
 
 namespace {
+void ensureRegistered() {
+    static const bool registered = (registerAssetResources(), true);
+    (void)registered;
+}
+
 platform::PictureBytes resource(const char* name) {
+    ensureRegistered();
     return platform::readFileBytes(QStringLiteral(":/assets/") + QString::fromLatin1(name));
 }
 } // namespace
@@ -24,6 +37,7 @@ platform::PictureBytes photoFramePlaceholder() {
 }
 
 QIcon programIcon() {
+    ensureRegistered();
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/assets/icon/veltrino-%1.png").arg(size), QSize(size, size));
