@@ -83,4 +83,25 @@ QStringList studentNames(const ProgramFolder& folder) {
     });
 }
 
+DatabaseReader::DatabaseReader(const ProgramFolder& folder)
+    : m_name(QUuid::createUuid().toString()) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setDatabaseName(folder.file(QStringLiteral("学生信息.mdb")));
+    if (!db.open() || !db.transaction())
+        qFatal("cannot start reading the test database");
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    exec(q);
+    q.next();
+}
+
+DatabaseReader::~DatabaseReader() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        db.rollback();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
 } // namespace testing

@@ -19,4 +19,17 @@ QStringList studentColumns(const ProgramFolder& folder);
 // "姓名" of every student, in key order.
 QStringList studentNames(const ProgramFolder& folder);
 
+// Another program reading the database: holds an open read transaction on its own connection,
+// so that no other connection can commit a change until it ends (or its busy wait runs out).
+class DatabaseReader {
+  public:
+    explicit DatabaseReader(const ProgramFolder& folder);
+    ~DatabaseReader();
+    DatabaseReader(const DatabaseReader&) = delete;
+    DatabaseReader& operator=(const DatabaseReader&) = delete;
+
+  private:
+    QString m_name;
+};
+
 } // namespace testing
