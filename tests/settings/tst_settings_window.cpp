@@ -5,6 +5,7 @@
 #include "app/settings/settings_window.h"
 #include "app/start.h"
 #include "app/store/student_database.h"
+#include "app/windows.h"
 #include "platform/database.h"
 #include "settings_support.h"
 #include "test_support.h"
@@ -35,11 +36,15 @@ void answer(platform::ScriptedPrompts& prompts, const Entries& entries) {
                                                   : std::nullopt);
 }
 
-// The settings window, loaded as the menu loads it (modeless here, so the test goes on), and
-// closed and gone at the end.
+// The settings window, made by the maker that the menus use and loaded as they load it
+// (modeless here, so that the test goes on); closed and gone at the end.
 class OpenedWindow {
   public:
-    OpenedWindow() : m_window(new app::SettingsWindow) { platform::loadWindowModeless(m_window); }
+    OpenedWindow() : m_window(qobject_cast<app::SettingsWindow*>(app::makeSettingsWindow())) {
+        if (!m_window)
+            qFatal("the maker made no settings window");
+        platform::loadWindowModeless(m_window);
+    }
     ~OpenedWindow() {
         if (m_window)
             platform::closeWindow(m_window);
