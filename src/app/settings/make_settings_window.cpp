@@ -1,10 +1,10 @@
+#include "app/settings/settings_window.h"
 #include "app/windows.h"
 
 namespace app {
 
-// Not built yet.
 platform::Window* makeSettingsWindow() {
-    return nullptr;
+    return new SettingsWindow;
 }
 
 } // namespace app
