@@ -18,6 +18,10 @@ int takeObjectNumber() {
 }
 
 constexpr int kNumberKey = 0;
+
+qreal shownOpacity(int level) {
+    return std::clamp(level, 0, 100) / 100.0;
+}
 } // namespace
 
 AnimationObject::AnimationObject(QWidget* parent) : QWidget(parent) {
@@ -170,7 +174,7 @@ void AnimationBox::adjustObjectAttribute(int number, int amount) {
     if (!object)
         return;
     object->level += amount;
-    object->item->setOpacity(std::clamp(object->level, 0, 100) / 100.0);
+    object->item->setOpacity(shownOpacity(object->level));
 }
 
 int AnimationBox::objectAttribute(int number) const {
@@ -191,11 +195,15 @@ PictureBytes AnimationBox::renderBoxRegion(int left, int top, int width, int hei
         return {};
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
+    for (const TextObject& object : m_objects)
+        object.item->setOpacity(1.0);
     QPainter painter(&image);
     painter.setRenderHints(renderHints());
     m_scene->render(&painter, QRectF(0, 0, width, height), QRectF(left, top, width, height),
                     Qt::IgnoreAspectRatio);
     painter.end();
+    for (const TextObject& object : m_objects)
+        object.item->setOpacity(shownOpacity(object.level));
     return pictureBytesOf(image);
 }
 

@@ -86,16 +86,18 @@ class AnimationBox : public QGraphicsView {
     // The object's place and size in box coordinates; an empty rectangle for no object.
     QRect objectGeometry(int number) const;
 
-    // The object's opacity level in per cent: 100 when new. adjustObjectAttribute changes it
-    // by a signed amount; the object is drawn with the level limited to 0..100, while the level
-    // itself is kept unlimited, so opposite changes always cancel.
+    // The object's opacity level on screen in per cent: 100 when new. adjustObjectAttribute
+    // changes it by a signed amount; the box shows the object with the level limited to 0..100,
+    // while the level itself is kept unlimited, so opposite changes always cancel. It marks
+    // objects for the operator only: renderBoxRegion draws every object fully opaque.
     void adjustObjectAttribute(int number, int amount);
     int objectAttribute(int number) const;
 
     // Hands a boxObjectEvent back to the box (see above).
     void passObjectEvent(int number, int x, int y);
 
-    // The picture of a region of the box as it shows it: background and text objects.
+    // The picture of a region of the box: the background and the text objects as the box shows
+    // them, without the on-screen marks of adjustObjectAttribute.
     PictureBytes renderBoxRegion(int left, int top, int width, int height) const;
 
   signals:

@@ -94,6 +94,7 @@ void CardDesignerLayoutTest::opensWithDefaultsAndFirstCloseStoresThem() {
     QCOMPARE(window->size(), QSize(1010, 454));
 
     const platform::PictureBytes builtIn = app::assets::defaultCardBackground();
+    QCOMPARE(platform::pictureFromBytes(builtIn).size(), QSize(1024, 707));
     QCOMPARE(control<platform::PictureBox>(window, "图片框1")->shownPicture(), builtIn);
     QCOMPARE(control<platform::AnimationBox>(window, "动画框1")->boxBackground(), builtIn);
     QCOMPARE(control<QWidget>(window, "图片框2")->pos(), QPoint(16, 80));
