@@ -84,7 +84,7 @@ void CardDesignerBackgroundTest::init() {
 }
 
 void CardDesignerBackgroundTest::newObjectCopiesTheTemplate() {
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     QPointer<QMainWindow> window = testing::openCardDesigner();
     AnimationBox* box = control<AnimationBox>(window, "动画框1");
     QVERIFY(box->objectNumbers().isEmpty());
@@ -101,7 +101,7 @@ void CardDesignerBackgroundTest::newObjectCopiesTheTemplate() {
 }
 
 void CardDesignerBackgroundTest::twoPressesGiveTwoObjectsNeitherChosen() {
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     QPointer<QMainWindow> window = testing::openCardDesigner();
     AnimationBox* box = control<AnimationBox>(window, "动画框1");
     const int first = addObject(window);
@@ -137,7 +137,7 @@ void CardDesignerBackgroundTest::editTextObject_data() {
 void CardDesignerBackgroundTest::editTextObject() {
     QFETCH(std::optional<QString>, answer);
     QFETCH(QString, expected);
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     QPointer<QMainWindow> window = testing::openCardDesigner();
     AnimationBox* box = control<AnimationBox>(window, "动画框1");
     const int number = addObject(window);
@@ -161,7 +161,7 @@ void CardDesignerBackgroundTest::editTextObject() {
 }
 
 void CardDesignerBackgroundTest::cancelledFontDialogStillAppliesItsValues() {
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     QPointer<QMainWindow> window = testing::openCardDesigner();
     AnimationBox* box = control<AnimationBox>(window, "动画框1");
     QFont boxFont = box->font();
@@ -188,7 +188,7 @@ void CardDesignerBackgroundTest::cancelledFontDialogStillAppliesItsValues() {
 }
 
 void CardDesignerBackgroundTest::confirmedFontIsAppliedWithItsColour() {
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     QPointer<QMainWindow> window = testing::openCardDesigner();
     AnimationBox* box = control<AnimationBox>(window, "动画框1");
     const int number = addObject(window);
@@ -213,7 +213,7 @@ void CardDesignerBackgroundTest::confirmedFontIsAppliedWithItsColour() {
 }
 
 void CardDesignerBackgroundTest::faceHoldingACommaCutsTheTag() {
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     QPointer<QMainWindow> window = testing::openCardDesigner();
     AnimationBox* box = control<AnimationBox>(window, "动画框1");
     const int number = addObject(window);
@@ -234,7 +234,7 @@ void CardDesignerBackgroundTest::faceHoldingACommaCutsTheTag() {
 }
 
 void CardDesignerBackgroundTest::shortTagStopsBeforeTheDialog() {
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     QPointer<QMainWindow> window = testing::openCardDesigner();
     AnimationBox* box = control<AnimationBox>(window, "动画框1");
     const int number = addObject(window);
@@ -250,7 +250,7 @@ void CardDesignerBackgroundTest::shortTagStopsBeforeTheDialog() {
 }
 
 void CardDesignerBackgroundTest::choosingMarksOnlyTheLastChosenObject() {
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     QPointer<QMainWindow> window = testing::openCardDesigner();
     AnimationBox* box = control<AnimationBox>(window, "动画框1");
     const int first = addObject(window);
@@ -275,7 +275,7 @@ void CardDesignerBackgroundTest::choosingMarksOnlyTheLastChosenObject() {
 }
 
 void CardDesignerBackgroundTest::choosingTheSameObjectTwiceKeepsItsMark() {
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     QPointer<QMainWindow> window = testing::openCardDesigner();
     AnimationBox* box = control<AnimationBox>(window, "动画框1");
     const int number = addObject(window);
@@ -287,7 +287,7 @@ void CardDesignerBackgroundTest::choosingTheSameObjectTwiceKeepsItsMark() {
 }
 
 void CardDesignerBackgroundTest::selectionStillNamesTheDeletedObject() {
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     QPointer<QMainWindow> window = testing::openCardDesigner();
     AnimationBox* box = control<AnimationBox>(window, "动画框1");
     const int kept = addObject(window);
@@ -316,7 +316,7 @@ void CardDesignerBackgroundTest::selectionStillNamesTheDeletedObject() {
 }
 
 void CardDesignerBackgroundTest::numbersOfNoObjectDoNothing() {
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     QPointer<QMainWindow> window = testing::openCardDesigner();
     AnimationBox* box = control<AnimationBox>(window, "动画框1");
     const int number = addObject(window);
@@ -334,7 +334,7 @@ void CardDesignerBackgroundTest::numbersOfNoObjectDoNothing() {
 }
 
 void CardDesignerBackgroundTest::numberOfAnEarlierWindowNamesNothing() {
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     QPointer<QMainWindow> window = testing::openCardDesigner();
     const int earlier = addObject(window);
     choose(window, earlier);
@@ -359,7 +359,7 @@ void CardDesignerBackgroundTest::numberOfAnEarlierWindowNamesNothing() {
 }
 
 void CardDesignerBackgroundTest::chosenObjectCanBeDragged() {
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     QPointer<QMainWindow> window = testing::openCardDesigner();
     AnimationBox* box = control<AnimationBox>(window, "动画框1");
     const int number = addObject(window);
@@ -384,7 +384,7 @@ void CardDesignerBackgroundTest::chosenObjectCanBeDragged() {
 }
 
 void CardDesignerBackgroundTest::chosenBackgroundPictureChangesOnlyTheBox() {
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     QPointer<QMainWindow> window = testing::openCardDesigner();
     AnimationBox* box = control<AnimationBox>(window, "动画框1");
     auto* layoutBackground = control<platform::PictureBox>(window, "图片框1");
@@ -425,7 +425,7 @@ void CardDesignerBackgroundTest::unusableBackgroundPictureChangesNothing() {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
     QFETCH(bool, folderInstead);
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     const QString file = folder.file(name);
     if (folderInstead)
         QVERIFY(QDir(folder.path()).mkdir(name));
@@ -446,7 +446,7 @@ void CardDesignerBackgroundTest::unusableBackgroundPictureChangesNothing() {
 }
 
 void CardDesignerBackgroundTest::applyCopiesTheBoxToTheCard() {
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     QPointer<QMainWindow> window = testing::openCardDesigner();
     AnimationBox* box = control<AnimationBox>(window, "动画框1");
     auto* layoutBackground = control<platform::PictureBox>(window, "图片框1");

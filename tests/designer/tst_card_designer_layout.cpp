@@ -137,7 +137,7 @@ void CardDesignerLayoutTest::storedPositionsTruncateAndAreStoredBackAsIntegers_d
 void CardDesignerLayoutTest::storedPositionsTruncateAndAreStoredBackAsIntegers() {
     QFETCH(QString, itemName);
     QFETCH(QString, section);
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     folder.writeSettingsFile(QStringLiteral("[%1]\n左边=30.9\n顶边=-5.5\n").arg(section));
     QPointer<QMainWindow> window = testing::openCardDesigner();
     QCOMPARE(item(window, itemName)->pos(), QPoint(30, -5));
@@ -171,7 +171,7 @@ void CardDesignerLayoutTest::dragStoresThePlaceOnRelease() {
     QFETCH(QString, section);
     QFETCH(QPoint, offset);
     QFETCH(QPoint, expected);
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     QPointer<QMainWindow> window = testing::openCardDesigner();
     QWidget* dragged = item(window, itemName);
 
@@ -204,7 +204,7 @@ void CardDesignerLayoutTest::chosenFontIsShownAndStored() {
     QFETCH(QString, button);
     QFETCH(QString, labelName);
     QFETCH(QString, section);
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     folder.writeSettingsFile(QStringLiteral("[%1]\n字体名称=宋体\n字体大小=11\n加粗=真\n倾斜=1\n"
                                             "字体颜色=255\n")
                                  .arg(section));
@@ -270,7 +270,7 @@ void CardDesignerLayoutTest::cancelledFontDialogStoresTheLabelsStyle() {
 }
 
 void CardDesignerLayoutTest::resetAfterDragKeepsTheDroppedPlace() {
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     QPointer<QMainWindow> window = testing::openCardDesigner();
     QWidget* photo = control<QWidget>(window, "图片框2");
     testing::dragWithMouse(photo, QPoint(37, 11));
@@ -281,7 +281,7 @@ void CardDesignerLayoutTest::resetAfterDragKeepsTheDroppedPlace() {
 }
 
 void CardDesignerLayoutTest::resetAfterApplyingReturnsToTheBackgroundFile() {
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     const platform::PictureBytes fileBackground = testing::makeJpeg(300, 200, Qt::darkGreen, 3);
     QVERIFY(platform::writeFileBytes(folder.file(QStringLiteral("background")), fileBackground));
     QPointer<QMainWindow> window = testing::openCardDesigner();
@@ -305,7 +305,7 @@ void CardDesignerLayoutTest::resetAfterApplyingReturnsToTheBackgroundFile() {
 }
 
 void CardDesignerLayoutTest::resetAfterApplyingWithoutBackgroundFileKeepsTheAppliedPicture() {
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     QPointer<QMainWindow> window = testing::openCardDesigner();
     auto* layoutBackground = control<platform::PictureBox>(window, "图片框1");
     QTest::mouseClick(control<QPushButton>(window, "按钮7"), Qt::LeftButton);
@@ -337,7 +337,7 @@ void CardDesignerLayoutTest::backgroundFileWithoutContentCountsAsAbsent_data() {
 void CardDesignerLayoutTest::backgroundFileWithoutContentCountsAsAbsent() {
     QFETCH(QByteArray, content);
     QFETCH(bool, present);
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     QVERIFY(platform::writeFileBytes(folder.file(QStringLiteral("background")), content));
     QPointer<QMainWindow> window = testing::openCardDesigner();
     const platform::PictureBytes expected =
@@ -389,7 +389,7 @@ void CardDesignerLayoutTest::failedDragWriteIsReported() {
 }
 
 void CardDesignerLayoutTest::designStoredIsTheLayoutTheCardSheetReads() {
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     QPointer<QMainWindow> window = testing::openCardDesigner();
     testing::dragWithMouse(control<QWidget>(window, "图片框2"), QPoint(-10, 20));
     testing::dragWithMouse(control<QWidget>(window, "透明标签1"), QPoint(-100, -90));
