@@ -8,12 +8,12 @@ namespace {
 const QString kSeparator = QStringLiteral(",");
 }
 
-QString makeTextObjectFontTag(const QString& face, int size, bool bold, bool italic) {
+TextObjectFontTag makeTextObjectFontTag(const QString& face, int size, bool bold, bool italic) {
     return face + kSeparator + platform::toText(size) + kSeparator + platform::toText(bold) +
            kSeparator + platform::toText(italic);
 }
 
-std::optional<platform::FontChoice> parseTextObjectFontTag(const QString& tag) {
+std::optional<platform::FontChoice> parseTextObjectFontTag(const TextObjectFontTag& tag) {
     const QStringList parts = platform::splitText(tag, kSeparator);
     if (parts.size() < 4)
         return std::nullopt;

@@ -9,10 +9,12 @@
 
 namespace app {
 
-QString makeTextObjectFontTag(const QString& face, int size, bool bold, bool italic);
+using TextObjectFontTag = QString;
+
+TextObjectFontTag makeTextObjectFontTag(const QString& face, int size, bool bold, bool italic);
 
 // The first four parts of a tag (further parts are ignored, so a face that holds "," is cut
 // there); nullopt for a tag of fewer than four parts. The colour of the result is unset.
-std::optional<platform::FontChoice> parseTextObjectFontTag(const QString& tag);
+std::optional<platform::FontChoice> parseTextObjectFontTag(const TextObjectFontTag& tag);
 
 } // namespace app
