@@ -1,10 +1,10 @@
+#include "app/cards/card_designer_window.h"
 #include "app/windows.h"
 
 namespace app {
 
-// Not built yet.
 platform::Window* makeCardDesignerWindow() {
-    return nullptr;
+    return new CardDesignerWindow;
 }
 
 } // namespace app
