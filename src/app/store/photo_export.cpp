@@ -1,0 +1,92 @@
+#include "app/store/photo_export.h"
+
+#include "app/store/student_database.h"
+#include "platform/files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace app::store {
+
+namespace {
+
+const QString kPhotoSuffix = QStringLiteral(".jpg");
+
+// Linux allows 255 bytes in a name; leave room for a "(n)" suffix and the temporary name
+// under which a file is written before it replaces the old one.
+constexpr int kMaxStemBytes = 200;
+
+QString safeStem(const QString& stem) {
+    QString safe;
+    safe.reserve(stem.size());
+    for (const QChar c : stem)
+        safe += (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f) ? u'_' : c;
+    // Cut whole characters only (a surrogate pair stays together).
+    while (safe.toUtf8().size() > kMaxStemBytes) {
+        safe.chop(1);
+        if (!safe.isEmpty() && safe.back().isHighSurrogate())
+            safe.chop(1);
+    }
+    return safe;
+}
+
+} // namespace
+
+QString exportFileNameOf(const QString& className, const QString& name, const QString& number) {
+    // The name always ends in ".jpg", so it can never be "." or "..".
+    return safeStem(className + name + number) + kPhotoSuffix;
+}
+
+QString unusedExportFileName(const QString& fileName, QSet<QString>& used) {
+    QString candidate = fileName;
+    if (used.contains(candidate)) {
+        const QString stem = fileName.chopped(kPhotoSuffix.size());
+        for (int n = 2;; ++n) {
+            candidate = stem + QStringLiteral("(%1)").arg(n) + kPhotoSuffix;
+            if (!used.contains(candidate))
+                break;
+        }
+    }
+    used.insert(candidate);
+    return candidate;
+}
+
+PhotoExportReport exportStudentPhotos(platform::Database& database, const QList<qint64>& ids,
+                                      const QString& folder) {
+    PhotoExportReport report;
+    const QDir dir(folder);
+    if (!QDir().mkpath(dir.absolutePath()) || !QFileInfo(dir.absolutePath()).isDir()) {
+        report.folderError = QStringLiteral("无法建立文件夹“%1”").arg(folder);
+        return report;
+    }
+    platform::Recordset student;
+    student.bind(database);
+    QSet<QString> used;
+    for (const qint64 id : ids) {
+        QByteArray photo;
+        QString name, number, className;
+        bool ok = student.openQuery(studentByIdQuery(id));
+        if (ok && student.isPastLastRecord()) {
+            report.failures.append({{}, QStringLiteral("学生记录（id %1）已不存在").arg(id)});
+            continue;
+        }
+        ok = ok && student.readBytesField(kPhotoField, photo);
+        ok = ok && student.readTextField(kNameField, name);
+        ok = ok && student.readTextField(kNumberField, number);
+        ok = ok && student.readTextField(kClassField, className);
+        if (!ok) {
+            report.failures.append({{}, student.lastError()});
+            continue;
+        }
+        const QString fileName =
+            unusedExportFileName(exportFileNameOf(className, name, number), used);
+        QString error;
+        if (platform::writeFileBytes(dir.filePath(fileName), photo, &error))
+            ++report.written;
+        else
+            report.failures.append({fileName, error});
+    }
+    return report;
+}
+
+} // namespace app::store
