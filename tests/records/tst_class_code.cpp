@@ -121,11 +121,19 @@ void ClassCodeTest::exportFileName_data() {
     QTest::newRow("dots alone") << ""
                                 << ".."
                                 << ""
-                                << "...jpg";
+                                << "__.jpg";
+    QTest::newRow("one dot") << ""
+                             << "."
+                             << ""
+                             << "_.jpg";
+    QTest::newRow("leading dot hides no file") << ".七"
+                                               << "张三"
+                                               << ""
+                                               << "_七张三.jpg";
     QTest::newRow("all empty") << ""
                                << ""
                                << ""
-                               << ".jpg";
+                               << "_.jpg";
 }
 
 void ClassCodeTest::exportFileName() {

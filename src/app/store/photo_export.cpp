@@ -21,6 +21,11 @@ QString safeStem(const QString& stem) {
     safe.reserve(stem.size());
     for (const QChar c : stem)
         safe += (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f) ? u'_' : c;
+    // A name beginning with "." would be hidden in the operator's file browser.
+    for (qsizetype i = 0; i < safe.size() && safe[i] == u'.'; ++i)
+        safe[i] = u'_';
+    if (safe.isEmpty())
+        safe = QStringLiteral("_");
     // Cut whole characters only (a surrogate pair stays together).
     while (safe.toUtf8().size() > kMaxStemBytes) {
         safe.chop(1);
@@ -33,7 +38,8 @@ QString safeStem(const QString& stem) {
 } // namespace
 
 QString exportFileNameOf(const QString& className, const QString& name, const QString& number) {
-    // The name always ends in ".jpg", so it can never be "." or "..".
+    // The name always ends in ".jpg" and never begins with ".", so it is neither "." nor ".."
+    // nor hidden.
     return safeStem(className + name + number) + kPhotoSuffix;
 }
 

@@ -26,8 +26,8 @@ struct PhotoExportReport {
     bool isComplete() const { return failures.isEmpty() && folderError.isEmpty(); }
 };
 
-// class + name + number + ".jpg", with "/", "\" and control characters replaced by "_" and
-// the name kept short enough for the file system.
+// class + name + number + ".jpg", with "/", "\", control characters and leading dots replaced
+// by "_" (an empty stem too), and the name kept short enough for the file system.
 QString exportFileNameOf(const QString& className, const QString& name, const QString& number);
 
 // fileName itself when it is not in used, else the first of "stem(2).jpg", "stem(3).jpg", ...
