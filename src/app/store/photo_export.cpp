@@ -1,10 +1,15 @@
 #include "app/store/photo_export.h"
 
 #include "app/store/student_database.h"
-#include "platform/files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace app::store {
 
@@ -33,6 +38,35 @@ QString safeStem(const QString& stem) {
             safe.chop(1);
     }
     return safe;
+}
+
+// Writes the photo under a temporary name beside it and then puts it in place, so that a
+// failed write leaves no half-written photo. An earlier export's file is removed before the
+// new one takes its name: renaming onto an existing file makes the file system force the
+// data to disk, which would make a class of thousands take seconds. An exported copy need not
+// be durable at once; the photos stay in the database.
+bool writePhotoFile(const QString& path, const QByteArray& bytes, QString& error) {
+    const QString partial = path + QStringLiteral(".part");
+    QFile file(partial);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error = file.errorString();
+        return false;
+    }
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    if (!written)
+        error = file.errorString();
+    file.close();
+    if (written) {
+        const QByteArray target = QFile::encodeName(path);
+        if (::unlink(target.constData()) != 0 && errno != ENOENT)
+            error = QString::fromLocal8Bit(std::strerror(errno));
+        else if (std::rename(QFile::encodeName(partial).constData(), target.constData()) == 0)
+            return true;
+        else
+            error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    QFile::remove(partial);
+    return false;
 }
 
 } // namespace
@@ -67,6 +101,8 @@ PhotoExportReport exportStudentPhotos(platform::Database& database, const QList<
     }
     platform::Recordset student;
     student.bind(database);
+    // One read transaction for the whole export instead of a lock per statement.
+    const bool reading = database.transaction();
     QSet<QString> used;
     for (const qint64 id : ids) {
         QByteArray photo;
@@ -87,11 +123,13 @@ PhotoExportReport exportStudentPhotos(platform::Database& database, const QList<
         const QString fileName =
             unusedExportFileName(exportFileNameOf(className, name, number), used);
         QString error;
-        if (platform::writeFileBytes(dir.filePath(fileName), photo, &error))
+        if (writePhotoFile(dir.filePath(fileName), photo, error))
             ++report.written;
         else
             report.failures.append({fileName, error});
     }
+    if (reading)
+        database.commit();
     return report;
 }
 
