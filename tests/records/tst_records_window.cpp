@@ -6,6 +6,7 @@
 #include "platform/windows.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -45,6 +46,7 @@ class RecordsWindowTest : public QObject {
     void deleteReportsAStoreFailure();
     void classCodeBoxFollowsClassFind();
     void classNameWithQuoteIsListed();
+    void missingDatabaseIsSaidOnce();
 
   private:
     std::unique_ptr<testing::ProgramFolder> m_folder;
@@ -337,6 +339,25 @@ void RecordsWindowTest::classNameWithQuoteIsListed() {
     w.click("按钮7");
     QCOMPARE(w.rowCount(), 0);
     QCOMPARE(m_folder->studentCount(), 6);
+}
+
+void RecordsWindowTest::missingDatabaseIsSaidOnce() {
+    QVERIFY(QFile::remove(m_folder->file("学生信息.mdb")));
+    RecordsWindowDriver w;
+    QCOMPARE(m_folder->prompts().messages.size(), 1);
+    QVERIFY(m_folder->prompts().messages[0].text.contains("无法打开数据库"));
+    QCOMPARE(w.rowCount(), 0);
+    QCOMPARE(w.heading(), QStringLiteral("七(1)班数据"));
+    w.click("按钮6");
+    w.click("按钮3");
+    QCOMPARE(m_folder->prompts().messages.size(), 1);
+    // Nothing can be saved, and the operator is told so.
+    w.click("按钮4");
+    QCOMPARE(m_folder->prompts().messages.size(), 2);
+    QVERIFY(m_folder->prompts().messages[1].text != QStringLiteral("更改成功!"));
+    w.click("按钮9");
+    QCOMPARE(m_folder->prompts().messages.size(), 3);
+    QVERIFY(m_folder->prompts().messages[2].text.contains("编号没有保存"));
 }
 
 QTEST_MAIN(RecordsWindowTest)
