@@ -1,10 +1,10 @@
+#include "app/records/records_window.h"
 #include "app/windows.h"
 
 namespace app {
 
-// Not built yet.
 platform::Window* makeRecordsWindow() {
-    return nullptr;
+    return new RecordsWindow;
 }
 
 } // namespace app
