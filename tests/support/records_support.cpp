@@ -64,13 +64,6 @@ StoredStudent storedStudent(const ProgramFolder& folder, qint64 id) {
     return s;
 }
 
-void runSql(const ProgramFolder& folder, const QString& statement) {
-    withDatabase(folder, [&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        if (!q.exec(statement))
-            qFatal("%s: %s", qPrintable(statement), qPrintable(q.lastError().text()));
-    });
-}
 
 void addStudents(const ProgramFolder& folder, const QString& className, int count,
                  const QString& prefix, const QByteArray& photo) {

@@ -28,9 +28,6 @@ struct StoredStudent {
 };
 
 StoredStudent storedStudent(const ProgramFolder& folder, qint64 id);
-// Runs one SQL statement on the folder's database from a connection of its own (to prepare
-// data in bulk or to make the store refuse writes).
-void runSql(const ProgramFolder& folder, const QString& statement);
 // Adds count students of one class in one transaction; their names are prefix + 1, 2, ...
 void addStudents(const ProgramFolder& folder, const QString& className, int count,
                  const QString& prefix, const QByteArray& photo = {});

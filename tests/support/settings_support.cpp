@@ -50,14 +50,6 @@ void setSettingsField(const ProgramFolder& folder, const QString& field, const Q
     });
 }
 
-void runSql(const ProgramFolder& folder, const QString& statement) {
-    onDatabase(folder, [&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        q.prepare(statement);
-        exec(q);
-        return 0;
-    });
-}
 
 QStringList studentColumns(const ProgramFolder& folder) {
     return onDatabase(folder, [](QSqlDatabase& db) {

@@ -12,8 +12,6 @@ namespace testing {
 QVariant settingsField(const ProgramFolder& folder, const QString& field);
 // Sets a field of every row of "设置" (the starter file has one); an invalid value stores NULL.
 void setSettingsField(const ProgramFolder& folder, const QString& field, const QVariant& value);
-// Runs one statement on the folder's database; the test fails hard when it does not run.
-void runSql(const ProgramFolder& folder, const QString& statement);
 // The columns of table "学生" as declared, in order; empty when there is no such table.
 QStringList studentColumns(const ProgramFolder& folder);
 // "姓名" of every student, in key order.

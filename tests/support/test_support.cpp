@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringEncoder>
 #include <QUuid>
@@ -77,6 +78,16 @@ int ProgramFolder::studentCount() const {
         QSqlQuery q(db);
         q.exec(QStringLiteral("SELECT count(*) FROM \"学生\""));
         return q.next() ? q.value(0).toInt() : -1;
+    });
+}
+
+void runSql(const ProgramFolder& folder, const QString& statement)
+{
+    withDatabase(folder.file(QStringLiteral("学生信息.mdb")), [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!q.exec(statement))
+            qFatal("%s: %s", qPrintable(statement), qPrintable(q.lastError().text()));
+        return 0;
     });
 }
 

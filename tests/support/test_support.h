@@ -36,6 +36,10 @@ class ProgramFolder {
     platform::ScriptedPrompts* m_prompts = nullptr;
 };
 
+// Runs one SQL statement on the folder's database directly (not through the program);
+// stops the test when it fails.
+void runSql(const ProgramFolder& folder, const QString& statement);
+
 // A real JPEG of the given size, filled with colour, with a small mark so that two pictures of
 // one colour can still differ by seed.
 platform::PictureBytes makeJpeg(int width, int height, QColor colour = Qt::darkCyan, int seed = 0);
