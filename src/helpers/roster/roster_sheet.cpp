@@ -6,6 +6,7 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
@@ -110,6 +111,19 @@ Outcome checkLock(const QString& path) {
     return failure(Failure::Locked, who);
 }
 
+QString loadedFilter(const uno::Reference<lang::XComponent>& document) {
+    uno::Reference<frame::XModel> model(document, uno::UNO_QUERY);
+    if (!model.is())
+        return {};
+    const uno::Sequence<beans::PropertyValue> arguments = model->getArgs();
+    for (const beans::PropertyValue& argument : arguments) {
+        OUString name;
+        if (argument.Name == "FilterName" && (argument.Value >>= name))
+            return toQString(name);
+    }
+    return {};
+}
+
 Outcome loadWorkbook(const Desktop& desktop, const QString& path, bool forWriting,
                      uno::Reference<lang::XComponent>* document) {
     const QFileInfo info(path);
@@ -146,6 +160,10 @@ Outcome loadWorkbook(const Desktop& desktop, const QString& path, bool forWritin
     uno::Reference<sheet::XSpreadsheetDocument> spreadsheet(*document, uno::UNO_QUERY);
     if (!spreadsheet.is())
         return failure(Failure::NotSpreadsheet);
+    // Any file at all opens as imported text; a roster that came in that way is no workbook.
+    const QString filter = loadedFilter(*document);
+    if (filter.startsWith(QLatin1String("Text")) || filter.contains(QLatin1String("HTML")))
+        return failure(Failure::NotSpreadsheet, filter);
     return {};
 }
 
