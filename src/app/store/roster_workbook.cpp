@@ -151,6 +151,10 @@ bool RosterWorkbook::isRunning() const {
     return m_process && m_process->state() == QProcess::Running;
 }
 
+qint64 RosterWorkbook::helperPid() const {
+    return isRunning() ? m_process->processId() : 0;
+}
+
 void RosterWorkbook::discardProcess() {
     if (m_process) {
         m_process->kill();

@@ -87,6 +87,8 @@ class RosterWorkbook {
     // Ends the helper and its office, and waits for them.
     void shutDown();
     bool isRunning() const;
+    // The process id of the helper, 0 when none runs.
+    qint64 helperPid() const;
     // The process id of the helper's office, 0 when none runs.
     qint64 officePid() const { return m_officePid; }
     // Milliseconds the office took to start at the helper's last start.
