@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <cerrno>
@@ -46,6 +47,21 @@ uno::Reference<uno::XComponentContext> localContext() {
 
 QString setupVersionFile() {
     return runRoot() + QStringLiteral("/setup-version");
+}
+
+// The office's version as its profile records it ("7.4"): remembered from an earlier run, else
+// read from the office's own configuration data.
+QByteArray setupVersion() {
+    QFile remembered(setupVersionFile());
+    if (remembered.open(QIODevice::ReadOnly))
+        return remembered.readAll().trimmed();
+    QFile data(QStringLiteral(VELTRINO_LO_PROGRAM "/../share/registry/main.xcd"));
+    if (!data.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression value(
+        QStringLiteral("oor:name=\"ooSetupVersion\">\\s*<value>([^<]+)</value>"));
+    const QRegularExpressionMatch match = value.match(QString::fromUtf8(data.readAll()));
+    return match.hasMatch() ? match.captured(1).trimmed().toUtf8() : QByteArray();
 }
 
 // A profile as the office leaves it after making it: later runs start from a copy of it and
@@ -114,10 +130,7 @@ OfficeProcess::~OfficeProcess() {
 void OfficeProcess::seedProfile(const QString& profileFolder) {
     // A new profile repeats the office's first-start checks (a second or more) unless it
     // says that this version has run before.
-    QFile versionFile(setupVersionFile());
-    if (!versionFile.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray version = versionFile.readAll().trimmed();
+    const QByteArray version = setupVersion();
     if (version.isEmpty() || version.contains('<') || version.contains('&'))
         return;
     const QByteArray item = "<item oor:path=\"/org.openoffice.Setup/Product\">"
