@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
 
@@ -141,8 +143,13 @@ QStringList names(const QList<app::RosterRow>& rows) {
     return out;
 }
 
+// The process has ended (a zombie waiting for its reaper counts as ended).
 bool processGone(qint64 pid) {
-    return pid > 0 && !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 2, 1) == "Z";
 }
 
 QByteArray fileBytes(const QString& path) {
@@ -173,10 +180,10 @@ class RosterWorkbookTest : public QObject {
         QSKIP("veltrino-roster was not built (no LibreOffice SDK)");
 #else
         RosterWorkbook::setHelperPath(QStringLiteral(VELTRINO_ROSTER_HELPER));
+        if (!QFileInfo::exists(QStringLiteral(VELTRINO_OFFICE_PROGRAM)))
+            QSKIP("LibreOffice is not installed");
         // One office for the whole executable.
         const RosterResult started = engine().start();
-        if (started.failure == RosterFailure::EngineMissing)
-            QSKIP("LibreOffice is not installed");
         QVERIFY2(started.ok(), qPrintable(started.reason));
 #endif
     }
@@ -376,6 +383,24 @@ class RosterWorkbookTest : public QObject {
         QVERIFY(next.start().ok());
         QVERIFY(!QFileInfo::exists(staleRun));
         next.shutDown();
+    }
+
+    void noOfficeOutlivesAKilledProgram() {
+        // A shell stands in for the program: it runs the helper as its child, and is killed.
+        QProcess program;
+        program.start(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("\"$0\"; true"), RosterWorkbook::helperPath()});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(program.canReadLine(), 60000);
+        const QJsonObject hello = QJsonDocument::fromJson(program.readLine()).object();
+        QVERIFY2(hello.value("ok").toBool(), qPrintable(QJsonDocument(hello).toJson()));
+        const qint64 office = hello.value("officePid").toInteger();
+        QVERIFY(office > 0);
+        // The program's end of the helper's input stays open: only the program's death tells.
+        ::kill(pid_t(program.processId()), SIGKILL);
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(office), 20000);
+        program.waitForFinished();
     }
 
     void unreadableWorkbooksAreReported_data() {
