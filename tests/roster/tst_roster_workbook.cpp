@@ -385,6 +385,20 @@ class RosterWorkbookTest : public QObject {
         next.shutDown();
     }
 
+    void anOfficeThatDiedIsStartedAgain() {
+        testing::ProgramFolder folder(false);
+        makeRoster(rosterWorkbookPath(), standardRoster());
+        const qint64 office = engine().officePid();
+        QVERIFY(office > 0);
+        ::kill(pid_t(office), SIGKILL);
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(office), 20000);
+        QList<app::RosterRow> rows;
+        const RosterResult r = readRoster(RosterQuery::NamedRows, {}, &rows);
+        QVERIFY2(r.ok(), qPrintable(r.reason));
+        QCOMPARE(rows.size(), 7);
+        QVERIFY(engine().officePid() > 0 && engine().officePid() != office);
+    }
+
     void noOfficeOutlivesAKilledProgram() {
         // A shell stands in for the program: it runs the helper as its child, and is killed.
         QProcess program;

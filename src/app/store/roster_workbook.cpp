@@ -245,6 +245,8 @@ RosterResult RosterWorkbook::request(const QJsonObject& message, const QString& 
         m_process->write(line);
         m_process->waitForBytesWritten(kRequestTimeoutMs);
         RosterResult r = readReply(kRequestTimeoutMs, reply);
+        if (r.ok() && reply->contains("officePid"))
+            m_officePid = reply->value("officePid").toInteger();
         if (!r.ok()) {
             const bool died = !isRunning();
             discardProcess();

@@ -10,6 +10,7 @@
 //   hold   {path}   keeps the workbook loaded for writing (tests)
 //   ping            -> {officePid}
 //   quit
+// Every answer also carries the office's current "officePid".
 // A failure answers {"ok":false,"failure":<missing|locked|notSpreadsheet|noSheet|columns|
 // exists|failed|engine|request>,"detail":...}.
 // When standard input closes (the program quit or died) the helper ends its office and
@@ -231,7 +232,10 @@ int main(int argc, char** argv) {
             answer({{"ok", true}});
             return 0;
         }
-        answer(helper.handle(request));
+        QJsonObject reply = helper.handle(request);
+        // The office may have been started anew under this request.
+        reply.insert("officePid", int(helper.office().pid()));
+        answer(reply);
     }
     helper.stop();
     return 0;
