@@ -123,21 +123,26 @@ class Helper {
     }
     const roster::OfficeProcess& office() const { return m_office; }
 
-    // Runs one request; when the office has died under it, starts a new one and tries once more.
+    // Runs one request. When the connection to the office broke under it (the office died,
+    // or its bridge was disposed), a new office is started and the request tried again.
     QJsonObject handle(const QJsonObject& request) {
-        for (int attempt = 0;; ++attempt) {
+        constexpr int kAttempts = 3;
+        for (int attempt = 1;; ++attempt) {
             try {
                 return run(request);
-            } catch (const uno::RuntimeException& e) {
-                if (attempt > 0 || m_office.isRunning())
+            } catch (const lang::DisposedException& e) {
+                if (attempt == kAttempts)
                     return failed("failed", roster::toQString(e.Message));
-                m_held.clear();
-                QString error;
-                if (!start(&error))
-                    return failed("engine", error);
+            } catch (const uno::RuntimeException& e) {
+                if (attempt == kAttempts || m_office.isRunning())
+                    return failed("failed", roster::toQString(e.Message));
             } catch (const uno::Exception& e) {
                 return failed("failed", roster::toQString(e.Message));
             }
+            m_held.clear();
+            QString error;
+            if (!start(&error))
+                return failed("engine", error);
         }
     }
 

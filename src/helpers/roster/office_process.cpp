@@ -224,6 +224,23 @@ bool OfficeProcess::start(QString* error) {
                                      acceptArg.constData(),
                                      nullptr};
 
+    // The office's environment, made before the fork (only async-signal-safe calls may follow
+    // it): the client's bootstrap setting would make the office fail, and Chinese file names
+    // need a UTF-8 locale.
+    QList<QByteArray> environment;
+    for (char** e = environ; *e; ++e) {
+        const QByteArray entry(*e);
+        if (!entry.startsWith("URE_BOOTSTRAP=") && !entry.startsWith("LC_ALL=") &&
+            !entry.startsWith("SAL_ENABLE_FILE_LOCKING="))
+            environment.append(entry);
+    }
+    environment << "LC_ALL=C.UTF-8"
+                << "SAL_ENABLE_FILE_LOCKING=1";
+    std::vector<const char*> envp;
+    for (const QByteArray& entry : environment)
+        envp.push_back(entry.constData());
+    envp.push_back(nullptr);
+
     const auto launch = [&]() -> pid_t {
         const pid_t parent = ::getpid();
         const pid_t child = ::fork();
@@ -250,12 +267,8 @@ bool OfficeProcess::start(QString* error) {
         }
         // The program's pipes must not stay open in the office.
         ::close_range(3, ~0U, 0);
-        // The client's bootstrap setting would make the office fail; Chinese file names need a
-        // UTF-8 locale.
-        ::unsetenv("URE_BOOTSTRAP");
-        ::setenv("LC_ALL", "C.UTF-8", 1);
-        ::setenv("SAL_ENABLE_FILE_LOCKING", "1", 1);
-        ::execv(argv[0], const_cast<char* const*>(argv.data()));
+        ::execve(argv[0], const_cast<char* const*>(argv.data()),
+                 const_cast<char* const*>(envp.data()));
         ::_exit(127);
     };
     const auto recordPid = [&](pid_t pid) {
