@@ -399,6 +399,22 @@ class RosterWorkbookTest : public QObject {
         QVERIFY(engine().officePid() > 0 && engine().officePid() != office);
     }
 
+    void aHelperThatDiedIsStartedAgain() {
+        testing::ProgramFolder folder(false);
+        makeRoster(rosterWorkbookPath(), standardRoster());
+        const qint64 helper = engine().helperPid();
+        const qint64 office = engine().officePid();
+        QVERIFY(helper > 0 && office > 0);
+        ::kill(pid_t(helper), SIGKILL);
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(helper) && processGone(office), 20000);
+        bool blanked = false;
+        const RosterResult r = blankRosterRow(QStringLiteral("七(1)班"), QStringLiteral("李四"),
+                                              QStringLiteral("0701002"), &blanked);
+        QVERIFY2(r.ok(), qPrintable(r.reason));
+        QVERIFY(blanked);
+        QVERIFY(engine().helperPid() != helper);
+    }
+
     void noOfficeOutlivesAKilledProgram() {
         // A shell stands in for the program: it runs the helper as its child, and is killed.
         QProcess program;

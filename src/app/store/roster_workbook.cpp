@@ -165,6 +165,9 @@ void RosterWorkbook::discardProcess() {
 }
 
 RosterResult RosterWorkbook::start() {
+    // Notices a helper that ended since the last request.
+    if (m_process && m_process->state() == QProcess::Running)
+        m_process->waitForFinished(0);
     if (isRunning())
         return {};
     discardProcess();
@@ -237,7 +240,15 @@ RosterResult RosterWorkbook::readReply(int timeoutMs, QJsonObject* reply) {
 
 RosterResult RosterWorkbook::request(const QJsonObject& message, const QString& path,
                                      QJsonObject* reply) {
-    // A helper that died (or whose office could not be started again) is started anew once.
+    // A helper that died under a request is started anew and asked once more, except for a
+    // blanking: it may have stored before it died, and a second try would blank a twin row.
+    const bool repeatable = message.value("op").toString() != QLatin1String("blank");
+    if (!repeatable) {
+        // Make sure first that the helper still answers (it may have been killed while idle).
+        QJsonObject pong;
+        if (RosterResult r = request({{"op", "ping"}}, path, &pong); !r.ok())
+            return r;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (RosterResult r = start(); !r.ok())
             return r;
@@ -250,7 +261,7 @@ RosterResult RosterWorkbook::request(const QJsonObject& message, const QString& 
         if (!r.ok()) {
             const bool died = !isRunning();
             discardProcess();
-            if (died && attempt == 0)
+            if (died && attempt == 0 && repeatable)
                 continue;
             return {r.failure, rosterFailureReason(r.failure, path, r.reason)};
         }
