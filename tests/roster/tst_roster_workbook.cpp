@@ -18,6 +18,8 @@
 
 #ifdef VELTRINO_HAVE_FREEXL
 #include <freexl.h>
+#else
+#define FREEXL_BIFF_VER_8 8 // the tests that read it skip without FreeXL
 #endif
 
 using namespace app::store;
