@@ -382,6 +382,7 @@ class RosterWorkbookTest : public QObject {
             QDir::tempPath() +
             QStringLiteral("/veltrino-roster-%1/run-%2").arg(getuid()).arg(killedHelper);
         RosterWorkbook next;
+        next.startInBackground();
         QVERIFY(next.start().ok());
         QVERIFY(!QFileInfo::exists(staleRun));
         next.shutDown();
@@ -533,6 +534,7 @@ class RosterWorkbookTest : public QObject {
         const QString helper = RosterWorkbook::helperPath();
         engine().shutDown();
         RosterWorkbook::setHelperPath(folder.file(QStringLiteral("no-such-helper")));
+        engine().startInBackground();
 
         QList<app::RosterRow> rows;
         const RosterResult r = readRoster(RosterQuery::NamedRows, {}, &rows);

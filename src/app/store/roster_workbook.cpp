@@ -162,19 +162,19 @@ void RosterWorkbook::discardProcess() {
         m_process.reset();
     }
     m_officePid = 0;
+    m_awaitingHello = false;
 }
 
-RosterResult RosterWorkbook::start() {
+bool RosterWorkbook::launchHelper() {
     // Notices a helper that ended since the last request.
     if (m_process && m_process->state() == QProcess::Running)
         m_process->waitForFinished(0);
     if (isRunning())
-        return {};
+        return true;
     discardProcess();
     const QString program = helperPath();
     if (!QFileInfo(program).isExecutable())
-        return result(RosterFailure::EngineMissing, {});
-
+        return false;
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(program);
     m_process->setArguments(
@@ -183,8 +183,22 @@ RosterResult RosterWorkbook::start() {
     m_process->start(QIODevice::ReadWrite);
     if (!m_process->waitForStarted(kStartTimeoutMs)) {
         discardProcess();
-        return result(RosterFailure::EngineMissing, {});
+        return false;
     }
+    m_awaitingHello = true;
+    return true;
+}
+
+void RosterWorkbook::startInBackground() {
+    launchHelper();
+}
+
+RosterResult RosterWorkbook::start() {
+    if (!launchHelper())
+        return result(RosterFailure::EngineMissing, {});
+    if (!m_awaitingHello)
+        return {};
+    m_awaitingHello = false;
     QJsonObject hello;
     RosterResult r = readReply(kStartTimeoutMs, &hello);
     if (!r.ok()) {
@@ -214,6 +228,7 @@ void RosterWorkbook::shutDown() {
     }
     m_process.reset();
     m_officePid = 0;
+    m_awaitingHello = false;
 }
 
 // On failure the reason holds only what went wrong, for the caller's sentence.

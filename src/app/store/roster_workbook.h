@@ -84,6 +84,9 @@ class RosterWorkbook {
 
     // Starts the helper and its spreadsheet engine now (done by every operation on first use).
     RosterResult start();
+    // Starts the helper without waiting for its engine, so that the engine's start (a second or
+    // more) overlaps with other work; the next operation waits for it as far as needed.
+    void startInBackground();
     // Ends the helper and its office, and waits for them.
     void shutDown();
     bool isRunning() const;
@@ -113,10 +116,12 @@ class RosterWorkbook {
     RosterResult request(const QJsonObject& message, const QString& path, QJsonObject* reply);
     RosterResult readReply(int timeoutMs, QJsonObject* reply);
     void discardProcess();
+    bool launchHelper();
 
     std::unique_ptr<QProcess> m_process;
     qint64 m_officePid = 0;
     qint64 m_officeStartMs = 0;
+    bool m_awaitingHello = false; // the helper's greeting has not been read yet
 };
 
 // The four roster reads of the roster capture window. Rows with an empty "姓名" are never
