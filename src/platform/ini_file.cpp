@@ -43,7 +43,7 @@ const UChar* u(const QString& s) {
     return reinterpret_cast<const UChar*>(s.utf16());
 }
 
-void configure(CSimpleIniCaseW& ini) {
+void configure(CSimpleIniW& ini) {
     ini.SetUnicode(true);
     ini.SetMultiKey(false);
     ini.SetMultiLine(false);
@@ -57,7 +57,7 @@ QString readIniValue(const QString& path, const QString& section, const QString&
     if (!QFile::exists(path))
         return defaultValue;
     const DecodedIni decoded = decode(readFileBytes(path));
-    CSimpleIniCaseW ini;
+    CSimpleIniW ini;
     configure(ini);
     if (ini.LoadData(decoded.utf8.constData(), static_cast<size_t>(decoded.utf8.size())) < 0)
         return defaultValue;
@@ -77,7 +77,7 @@ bool writeIniValue(const QString& path, const QString& section, const QString& k
         return false;
     }
     const DecodedIni decoded = decode(bytes);
-    CSimpleIniCaseW ini;
+    CSimpleIniW ini;
     configure(ini);
     if (ini.LoadData(decoded.utf8.constData(), static_cast<size_t>(decoded.utf8.size())) < 0) {
         if (error)
