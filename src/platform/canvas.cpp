@@ -80,7 +80,9 @@ void Canvas::drawRectangle(int left, int top, int right, int bottom) {
     QPainter painter(&m_image);
     painter.setPen(m_pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+    // A one-pixel outline of QRect(x, y, w, h) covers x to x + w: the last column and row
+    // drawn are right - 1 and bottom - 1, as the frame's own width and height ask.
+    painter.drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
     painter.end();
     update();
 }
