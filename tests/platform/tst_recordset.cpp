@@ -1,11 +1,11 @@
 // The keyset recordset over a real SQLite file: order, lazy field reads, stored writes,
 // added and deleted rows, and what a failed connection gives.
+#include "database_support.h"
 #include "platform/database.h"
 #include "platform/files.h"
 #include "test_support.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -55,50 +55,6 @@ QVariant valueInFile(const QString& path, const QString& sql) {
     return value;
 }
 
-QByteArray randomBytes(int size, quint32 seed) {
-    QRandomGenerator random(seed);
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char& c : bytes)
-        c = static_cast<char>(random.bounded(256));
-    return bytes;
-}
-
-// Overwrites every overflow page of the table's rows with junk: what lies there (the bulk of
-// each large photo) can no longer be read, while the short fields at the start of each row stay
-// intact. Returns how many pages were destroyed.
-int destroyOverflowPages(const QString& path, const QString& table) {
-    QList<qint64> pages;
-    qint64 pageSize = 0;
-    const QString name = QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("PRAGMA page_size"));
-            if (q.next())
-                pageSize = q.value(0).toLongLong();
-            q.prepare(QStringLiteral(
-                "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'overflow'"));
-            q.addBindValue(table);
-            q.exec();
-            while (q.next())
-                pages << q.value(0).toLongLong();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    QFile file(path);
-    if (pageSize <= 0 || !file.open(QIODevice::ReadWrite))
-        return 0;
-    const QByteArray junk(static_cast<int>(pageSize), '\xEE');
-    for (qint64 page : pages) {
-        file.seek((page - 1) * pageSize);
-        file.write(junk);
-    }
-    return static_cast<int>(pages.size());
-}
-
 } // namespace
 
 class TestRecordset : public QObject {
@@ -112,6 +68,9 @@ class TestRecordset : public QObject {
     void emptyQueryGivesEmptyValues();
     void fieldsWithoutValue();
     void photosAreReadOnlyWhenAsked();
+    void manyPagesOfRows_data();
+    void manyPagesOfRows();
+    void changedRowStaysReadable();
     void listingNeverReadsPhotos();
     void writeThenMoveStores_data();
     void writeThenMoveStores();
@@ -251,15 +210,87 @@ void TestRecordset::photosAreReadOnlyWhenAsked() {
     }
 }
 
+void TestRecordset::manyPagesOfRows_data() {
+    QTest::addColumn<int>("every"); // the query takes every n-th student
+    QTest::addColumn<QString>("orderBy");
+    QTest::newRow("all") << 1 << "";
+    QTest::newRow("every second") << 2 << "";
+    QTest::newRow("every eleventh") << 11 << "";
+    QTest::newRow("by name, descending") << 3 << "\"姓名\" DESC";
+}
+
+void TestRecordset::manyPagesOfRows() {
+    QFETCH(int, every);
+    QFETCH(QString, orderBy);
+    const int students = 1500;
+    QVERIFY(m_db->transaction());
+    for (int i = 0; i < students; ++i)
+        QVERIFY(m_db->execute(
+            QStringLiteral("INSERT INTO \"学生\" (\"姓名\", \"班级\", \"编号\") VALUES (?, ?, ?)"),
+            {QStringLiteral("学生%1").arg(i, 4, 10, QLatin1Char('0')),
+             i % every == 0 ? QStringLiteral("甲班") : QStringLiteral("乙班"),
+             QString::number(i)}));
+    QVERIFY(m_db->commit());
+    QStringList expected;
+    for (int i = 0; i < students; i += every)
+        expected << QStringLiteral("学生%1").arg(i, 4, 10, QLatin1Char('0'));
+    if (!orderBy.isEmpty())
+        std::reverse(expected.begin(), expected.end());
+
+    Recordset rs;
+    rs.bind(*m_db);
+    QVERIFY(rs.openQuery({kTable, QStringLiteral("\"班级\" = ?"), {"甲班"}, orderBy}));
+    QCOMPARE(rs.recordCount(), expected.size());
+    QStringList seen;
+    for (; !rs.isPastLastRecord(); rs.nextRecord()) {
+        QString name, number, className;
+        QVERIFY2(rs.readTextField("姓名", name), qPrintable(rs.lastError()));
+        QVERIFY(rs.readTextField("编号", number));
+        QVERIFY(rs.readTextField("班级", className));
+        QCOMPARE(number, QString::number(name.mid(2).toInt()));
+        QCOMPARE(className, QStringLiteral("甲班"));
+        seen << name;
+    }
+    QCOMPARE(seen, expected);
+    // Back to the start after a whole walk: the first rows are read again.
+    QVERIFY(rs.firstRecord());
+    QCOMPARE(rs.textField("姓名"), expected.first());
+}
+
+void TestRecordset::changedRowStaysReadable() {
+    // The records window changes a student's class on the recordset of its class query; the
+    // row stays in that recordset, with its new values, until the query is opened again.
+    for (int i = 0; i < 3; ++i)
+        m_folder->addStudent(QStringLiteral("学生%1").arg(i), "七(1)班", {});
+    Recordset rs;
+    rs.bind(*m_db);
+    QVERIFY(rs.openQuery(classRows("七(1)班")));
+    QVERIFY(rs.nextRecord());
+    QVERIFY(rs.writeTextField("班级", "七(2)班"));
+    QVERIFY(rs.updateRecord());
+    QString className;
+    QVERIFY2(rs.readTextField("班级", className), qPrintable(rs.lastError()));
+    QCOMPARE(className, QStringLiteral("七(2)班"));
+    QCOMPARE(rs.textField("姓名"), QStringLiteral("学生1"));
+    QCOMPARE(names(rs), (QStringList{"学生0", "学生1", "学生2"}));
+    QVERIFY(rs.openQuery(classRows("七(1)班")));
+    QCOMPARE(names(rs), (QStringList{"学生0", "学生2"}));
+}
+
 void TestRecordset::listingNeverReadsPhotos() {
     // Photos too large to sit beside the short fields: most of each lies on pages of its own,
     // which are then destroyed. A listing that read any photo could not get past it.
     const int students = 300;
+    QVERIFY(m_db->transaction());
     for (int i = 0; i < students; ++i)
-        m_folder->addStudent(QStringLiteral("学生%1").arg(i), QStringLiteral("班%1").arg(i % 4),
-                             QStringLiteral("N%1").arg(i), randomBytes(20 * 1024, i));
+        QVERIFY(m_db->execute(QStringLiteral("INSERT INTO \"学生\" (\"姓名\", \"班级\", \"编号\", "
+                                             "\"照片\") VALUES (?, ?, ?, ?)"),
+                              {QStringLiteral("学生%1").arg(i), QStringLiteral("班%1").arg(i % 4),
+                               QStringLiteral("N%1").arg(i),
+                               testing::randomBytes(20 * 1024, static_cast<quint32>(i))}));
+    QVERIFY(m_db->commit());
     m_db->close();
-    QVERIFY(destroyOverflowPages(databasePath(), kTable) >= students * 4);
+    QVERIFY(testing::destroyOverflowPages(databasePath(), kTable) >= students * 4);
     QVERIFY(m_db->open(databasePath()));
 
     Recordset rs;
