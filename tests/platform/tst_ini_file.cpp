@@ -25,6 +25,9 @@ class TestIniFile : public QObject {
     void missingGivesTheDefault();
     void writeCreatesFileAndSection();
     void utf8FileWithByteOrderMark();
+    void utf16FileWithByteOrderMark_data();
+    void utf16FileWithByteOrderMark();
+    void lineEndsAreKept();
     void garbageDoesNotCrash();
     void unwritableFileReportsFailure();
 
@@ -171,6 +174,43 @@ void TestIniFile::utf8FileWithByteOrderMark() {
     QVERIFY(bytes.contains(QStringLiteral("高一(1)班").toUtf8()));
 }
 
+void TestIniFile::utf16FileWithByteOrderMark_data() {
+    QTest::addColumn<QByteArray>("bom");
+    QTest::addColumn<int>("encoding");
+    QTest::newRow("little endian (Notepad's Unicode)")
+        << QByteArray("\xFF\xFE") << int(QStringConverter::Utf16LE);
+    QTest::newRow("big endian") << QByteArray("\xFE\xFF") << int(QStringConverter::Utf16BE);
+}
+
+void TestIniFile::utf16FileWithByteOrderMark() {
+    QFETCH(QByteArray, bom);
+    QFETCH(int, encoding);
+    QStringEncoder encoder(static_cast<QStringConverter::Encoding>(encoding));
+    writeBytes(bom + encoder.encode(QStringLiteral("[sys]\r\n班级=七(1)班，七(2)班\r\n")));
+    QCOMPARE(readIniValue(iniPath(), "sys", "班级"), QStringLiteral("七(1)班，七(2)班"));
+    QVERIFY(writeIniValue(iniPath(), "sys", "左边", "20"));
+    const QByteArray bytes = platform::readFileBytes(iniPath());
+    QVERIFY(bytes.startsWith(bom));
+    const QByteArray line = encoder.encode(QStringLiteral("班级=七(1)班，七(2)班\r\n"));
+    QVERIFY(bytes.contains(line));
+    QCOMPARE(readIniValue(iniPath(), "sys", "班级"), QStringLiteral("七(1)班，七(2)班"));
+    QCOMPARE(readIniValue(iniPath(), "sys", "左边"), QStringLiteral("20"));
+}
+
+void TestIniFile::lineEndsAreKept() {
+    writeBytes("[sys]\r\nx=1\r\n");
+    QVERIFY(writeIniValue(iniPath(), "sys", "y", "2"));
+    QByteArray bytes = platform::readFileBytes(iniPath());
+    QVERIFY(bytes.contains("x=1\r\n"));
+    QVERIFY(bytes.contains("y=2\r\n"));
+    QCOMPARE(bytes.count("\n"), bytes.count("\r\n"));
+    writeBytes("[sys]\nx=1\n");
+    QVERIFY(writeIniValue(iniPath(), "sys", "y", "2"));
+    bytes = platform::readFileBytes(iniPath());
+    QVERIFY(!bytes.contains('\r'));
+    QVERIFY(bytes.contains("y=2\n"));
+}
+
 void TestIniFile::garbageDoesNotCrash() {
     QRandomGenerator random(12345);
     QByteArray junk(64 * 1024, Qt::Uninitialized);
@@ -179,15 +219,25 @@ void TestIniFile::garbageDoesNotCrash() {
     junk[100] = '\0';
     writeBytes(junk);
     QCOMPARE(readIniValue(iniPath(), "sys", "班级", "d"), QStringLiteral("d"));
-    // A binary file with a readable section inside it still gives its key.
-    writeBytes(QByteArray("\x00\x01\x02\xFF\xFE", 5) + "\r\n[sys]\r\nx=1\r\n" +
-               QByteArray("\x00\x80\x81", 3));
+    // Rewriting it would lose what follows the zero byte: the write is refused, the file kept.
+    QString error;
+    QVERIFY(!writeIniValue(iniPath(), "sys", "左边", "5", &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(platform::readFileBytes(iniPath()), junk);
+    // A section after binary bytes: read or not, never a crash, and the file stays as it was.
+    const QByteArray mixed = QByteArray("\x00\x01\x02\xFF\xFE", 5) + "\r\n[sys]\r\nx=1\r\n";
+    writeBytes(mixed);
     const QString x = readIniValue(iniPath(), "sys", "x", "d");
     QVERIFY(x == QStringLiteral("1") || x == QStringLiteral("d"));
-    // A write into such a file works and reads back.
+    QVERIFY(!writeIniValue(iniPath(), "sys", "x", "2"));
+    QCOMPARE(platform::readFileBytes(iniPath()), mixed);
+    // Junk without zero bytes is taken as text; a write into it works and reads back.
+    for (char& c : junk)
+        if (c == '\0')
+            c = 'x';
     writeBytes(junk);
-    if (writeIniValue(iniPath(), "sys", "左边", "5"))
-        QCOMPARE(readIniValue(iniPath(), "sys", "左边"), QStringLiteral("5"));
+    QVERIFY(writeIniValue(iniPath(), "sys", "左边", "5"));
+    QCOMPARE(readIniValue(iniPath(), "sys", "左边"), QStringLiteral("5"));
 }
 
 void TestIniFile::unwritableFileReportsFailure() {
