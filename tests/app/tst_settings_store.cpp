@@ -52,7 +52,7 @@ void TestSettingsStore::classList_data() {
 void TestSettingsStore::classList() {
     QFETCH(QString, file);
     QFETCH(QStringList, classes);
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     folder.writeSettingsFile(file);
     app::programState().classList = QStringList{"旧班级"};
     app::readClassList();
@@ -89,14 +89,14 @@ void TestSettingsStore::integersTruncate_data() {
 void TestSettingsStore::integersTruncate() {
     QFETCH(QString, stored);
     QFETCH(int, value);
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     folder.writeSettingsFile(QStringLiteral("[姓名设置]\r\n左边=%1\r\n").arg(stored));
     QCOMPARE(readIntegerSetting(kNameSection, kLeftKey, 264), value);
     QCOMPARE(readCardLayout().name.left, value);
 }
 
 void TestSettingsStore::integerDefaultOnlyWhenMissing() {
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     folder.writeSettingsFile(QStringLiteral("[sys]\r\n左边=7\r\n"));
     QCOMPARE(readIntegerSetting(kSysSection, kTopKey, 80), 80);
     QCOMPARE(readIntegerSetting(kSysSection, kLeftKey, 16), 7);
@@ -106,7 +106,7 @@ void TestSettingsStore::integerDefaultOnlyWhenMissing() {
 }
 
 void TestSettingsStore::missingStyleKeys() {
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     folder.writeSettingsFile(QStringLiteral("[sys]\r\n班级=七(1)班\r\n[姓名设置]\r\n左边=1\r\n"));
     for (const QString& section : {kNameSection, kClassSection, kNumberSection})
         QCOMPARE(readCardTextStyle(section), CardTextStyle{});
@@ -132,7 +132,7 @@ void TestSettingsStore::boldIsTrueOnlyForTrueText_data() {
 void TestSettingsStore::boldIsTrueOnlyForTrueText() {
     QFETCH(QString, stored);
     QFETCH(bool, bold);
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     folder.writeSettingsFile(QStringLiteral("[班级设置]\r\n加粗=%1\r\n倾斜=%1\r\n").arg(stored));
     const CardTextStyle style = readCardTextStyle(kClassSection);
     QCOMPARE(style.bold, bold);
@@ -161,7 +161,7 @@ void TestSettingsStore::styleWritesItsKeysInOrder() {
 }
 
 void TestSettingsStore::layoutDefaultsAndStoredPlaces() {
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     folder.writeSettingsFile(QStringLiteral("[sys]\r\n班级=七(1)班\r\n"));
     CardLayout layout = readCardLayout();
     QCOMPARE(layout.photoLeft, kDefaultPhotoLeft);
@@ -197,7 +197,7 @@ void TestSettingsStore::backgroundPresence() {
     QFETCH(bool, exists);
     QFETCH(QByteArray, bytes);
     QFETCH(bool, present);
-    testing::ProgramFolder folder;
+    testing::ProgramFolder folder(false);
     QCOMPARE(backgroundFilePath(), folder.file(QStringLiteral("background")));
     if (exists) {
         QFile file(backgroundFilePath());
