@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 
 constexpr int kPageSize = 256;
-constexpr int kCacheKibibytes = 32 * 1024;
+constexpr int kCacheKibibytes = 16 * 1024;
 // A page of rows is read by one range scan when its keys span at most this many times as many
 // keys as it has rows; otherwise by its list of keys.
 constexpr qint64 kStretchFactor = 4;
