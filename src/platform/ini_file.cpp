@@ -20,8 +20,8 @@ const QByteArray kUtf16BeBom("\xFE\xFF");
 
 // How a settings file was written, so that a write keeps it so: Windows programs read
 // GB18030/GBK files and files that begin with a UTF-8 or UTF-16 byte order mark (Notepad's
-// "UTF-8" and "Unicode"), with CR LF or LF line ends.
-enum class IniEncoding { Gb18030, Utf8, Utf16Le, Utf16Be };
+// "UTF-8" and "Unicode"), with CR LF or LF line ends; a file edited by hand on Linux is UTF-8.
+enum class IniEncoding { Gb18030, Utf8, Utf8WithoutMark, Utf16Le, Utf16Be };
 
 struct DecodedIni {
     QByteArray utf8; // the text as UTF-8 for the parser
@@ -29,6 +29,23 @@ struct DecodedIni {
     bool crlf = false;
     bool hasZero = false; // no text file holds a zero character; the parser stops at one
 };
+
+// True for a file in UTF-8 without a byte order mark, as Linux editors (and newer Notepads)
+// save it: non-ASCII text that is valid UTF-8. Chinese text in GBK practically never is.
+bool isPlainUtf8(const QByteArray& bytes) {
+    bool ascii = true;
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        return false; // the same bytes either way
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
 
 DecodedIni decode(const QByteArray& bytes) {
     DecodedIni decoded;
@@ -42,6 +59,9 @@ DecodedIni decode(const QByteArray& bytes) {
     } else if (bytes.startsWith(kUtf16BeBom)) {
         decoded.encoding = IniEncoding::Utf16Be;
         text = QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(kUtf16BeBom.size()));
+    } else if (isPlainUtf8(bytes)) {
+        decoded.encoding = IniEncoding::Utf8WithoutMark;
+        text = QString::fromUtf8(bytes);
     } else {
         text = QStringDecoder("GB18030").decode(bytes);
     }
@@ -58,6 +78,8 @@ QByteArray encode(const std::string& utf8, const DecodedIni& like) {
     switch (like.encoding) {
     case IniEncoding::Utf8:
         return kUtf8Bom + text.toUtf8();
+    case IniEncoding::Utf8WithoutMark:
+        return text.toUtf8();
     case IniEncoding::Utf16Le:
         return kUtf16LeBom + QStringEncoder(QStringEncoder::Utf16LE).encode(text);
     case IniEncoding::Utf16Be:

@@ -1,8 +1,9 @@
 #pragma once
 // Windows-style ini files: sections of key = value lines, names compared without regard to
 // letter case, the file in the GB18030 code page (a superset of the GBK that Chinese Windows
-// writes), or in UTF-8 or UTF-16 when it begins with their byte order mark; a write keeps the
-// file's encoding and line ends. Nothing is cached: every read goes to the file, every write
+// writes), or in UTF-8 or UTF-16 when it begins with their byte order mark, or in UTF-8 when
+// its text is valid UTF-8 (as Linux editors save it); a write keeps the file's encoding and
+// line ends. Nothing is cached: every read goes to the file, every write
 // goes to the file at once.
 #include <QString>
 
