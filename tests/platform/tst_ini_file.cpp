@@ -25,6 +25,7 @@ class TestIniFile : public QObject {
     void missingGivesTheDefault();
     void writeCreatesFileAndSection();
     void utf8FileWithByteOrderMark();
+    void utf8FileFromALinuxEditor();
     void utf16FileWithByteOrderMark_data();
     void utf16FileWithByteOrderMark();
     void lineEndsAreKept();
@@ -172,6 +173,24 @@ void TestIniFile::utf8FileWithByteOrderMark() {
     const QByteArray bytes = platform::readFileBytes(iniPath());
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     QVERIFY(bytes.contains(QStringLiteral("高一(1)班").toUtf8()));
+}
+
+void TestIniFile::utf8FileFromALinuxEditor() {
+    // The class list edited by hand with a Linux editor: UTF-8 without a byte order mark.
+    writeBytes(QStringLiteral("[sys]\n班级=七(1)班，七(2)班\n").toUtf8());
+    QCOMPARE(readIniValue(iniPath(), "sys", "班级"), QStringLiteral("七(1)班，七(2)班"));
+    QVERIFY(writeIniValue(iniPath(), "姓名设置", "字体名称", "宋体"));
+    const QByteArray bytes = platform::readFileBytes(iniPath());
+    QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(bytes.contains(QStringLiteral("班级=七(1)班，七(2)班").toUtf8()));
+    QVERIFY(bytes.contains(QStringLiteral("字体名称=宋体").toUtf8()));
+    QCOMPARE(readIniValue(iniPath(), "姓名设置", "字体名称"), QStringLiteral("宋体"));
+    // GBK text is not taken for UTF-8, however short.
+    for (const QString& name : {QStringLiteral("七"), QStringLiteral("班级"),
+                                QStringLiteral("欧阳娜娜"), QStringLiteral("高一(1)班")}) {
+        writeBytes("[sys]\r\nx=" + QStringEncoder("GB18030").encode(name) + "\r\n");
+        QCOMPARE(readIniValue(iniPath(), "sys", "x"), name);
+    }
 }
 
 void TestIniFile::utf16FileWithByteOrderMark_data() {
