@@ -16,8 +16,8 @@ class TestText : public QObject {
     void onlyTrueTextReadsTrue();
     void leftAndMidCountCharacters_data();
     void leftAndMidCountCharacters();
-    void splitKeepsEveryPiece_data();
-    void splitKeepsEveryPiece();
+    void splitKeepsEverySegment_data();
+    void splitKeepsEverySegment();
     void formatInteger_data();
     void formatInteger();
     void bytesAsText();
@@ -123,22 +123,22 @@ void TestText::leftAndMidCountCharacters() {
     QCOMPARE(platform::midChars(text, start, n), mid);
 }
 
-void TestText::splitKeepsEveryPiece_data() {
+void TestText::splitKeepsEverySegment_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QStringList>("segments");
     QTest::newRow("three") << "七(1)班，七(2)班，八(1)班"
                            << QStringList{"七(1)班", "七(2)班", "八(1)班"};
     QTest::newRow("ASCII commas do not cut") << "a,b,c" << QStringList{"a,b,c"};
     QTest::newRow("empty") << "" << QStringList{};
     QTest::newRow("only the separator") << "，" << QStringList{"", ""};
-    QTest::newRow("empty pieces kept") << "a，，b，" << QStringList{"a", "", "b", ""};
+    QTest::newRow("empty segments kept") << "a，，b，" << QStringList{"a", "", "b", ""};
     QTest::newRow("blanks kept") << " a ， b " << QStringList{" a ", " b "};
 }
 
-void TestText::splitKeepsEveryPiece() {
+void TestText::splitKeepsEverySegment() {
     QFETCH(QString, text);
-    QFETCH(QStringList, pieces);
-    QCOMPARE(platform::splitText(text, QStringLiteral("，")), pieces);
+    QFETCH(QStringList, segments);
+    QCOMPARE(platform::splitText(text, QStringLiteral("，")), segments);
 }
 
 void TestText::formatInteger_data() {
