@@ -16,11 +16,11 @@ void Canvas::setBackground(const QColor& colour) {
     m_background = colour;
 }
 
-void Canvas::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (m_image.size() == size())
+void Canvas::followSize() const {
+    const QSize wanted(std::max(1, width()), std::max(1, height()));
+    if (m_image.size() == wanted)
         return;
-    QImage resized(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    QImage resized(wanted, QImage::Format_RGB32);
     resized.fill(m_background);
     QPainter painter(&resized);
     painter.drawImage(0, 0, m_image);
@@ -28,7 +28,18 @@ void Canvas::resizeEvent(QResizeEvent* event) {
     m_image = resized;
 }
 
+const QImage& Canvas::image() const {
+    followSize();
+    return m_image;
+}
+
+void Canvas::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    followSize();
+}
+
 void Canvas::clear() {
+    followSize();
     m_image.fill(m_background);
     update();
 }
@@ -36,6 +47,7 @@ void Canvas::clear() {
 void Canvas::drawPicture(const QImage& picture, int x, int y, int width, int height) {
     if (picture.isNull() || width <= 0 || height <= 0)
         return;
+    followSize();
     QPainter painter(&m_image);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRect(x, y, width, height), picture);
@@ -47,6 +59,8 @@ void Canvas::copyFrom(const Canvas& source, int left, int top, int width, int he
                       int y) {
     if (width <= 0 || height <= 0)
         return;
+    followSize();
+    source.followSize();
     QImage region(width, height, QImage::Format_RGB32);
     region.fill(source.m_background);
     {
@@ -62,15 +76,19 @@ void Canvas::copyFrom(const Canvas& source, int left, int top, int width, int he
 }
 
 void Canvas::drawRectangle(int left, int top, int right, int bottom) {
+    followSize();
     QPainter painter(&m_image);
     painter.setPen(m_pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+    // A one-pixel outline of QRect(x, y, w, h) covers x to x + w: the last column and row
+    // drawn are right - 1 and bottom - 1, as the frame's own width and height ask.
+    painter.drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
     painter.end();
     update();
 }
 
 void Canvas::drawText(int x, int y, const QString& text, const QFont& font, const QColor& colour) {
+    followSize();
     QPainter painter(&m_image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);
@@ -83,12 +101,12 @@ void Canvas::drawText(int x, int y, const QString& text, const QFont& font, cons
 }
 
 PictureBytes Canvas::canvasPicture() const {
-    return pictureBytesOf(m_image);
+    return pictureBytesOf(image());
 }
 
 void Canvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(0, 0, m_image);
+    painter.drawImage(0, 0, image());
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event) {

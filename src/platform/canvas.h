@@ -36,7 +36,7 @@ class Canvas : public QWidget {
     void drawRectangle(int left, int top, int right, int bottom);
     void drawText(int x, int y, const QString& text, const QFont& font, const QColor& colour);
 
-    const QImage& image() const { return m_image; }
+    const QImage& image() const;
     // The whole image as JPEG bytes.
     PictureBytes canvasPicture() const;
 
@@ -55,7 +55,11 @@ class Canvas : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
-    QImage m_image;
+    // Gives the image the widget's size. A hidden widget gets no resize event until it is
+    // shown, and windows draw on their canvases in their creation handler, before they show.
+    void followSize() const;
+
+    mutable QImage m_image;
     QColor m_background = Qt::white;
     QPen m_pen{Qt::black};
 };

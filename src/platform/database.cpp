@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -11,6 +12,10 @@ namespace platform {
 namespace {
 
 constexpr int kPageSize = 256;
+constexpr int kCacheKibibytes = 16 * 1024;
+// A page of rows is read by one range scan when its keys span at most this many times as many
+// keys as it has rows; otherwise by its list of keys.
+constexpr qint64 kStretchFactor = 4;
 
 QAtomicInt connectionCounter;
 
@@ -68,6 +73,10 @@ bool Database::open(const QString& path) {
                 m_lastError = QStringLiteral("%1 不是可用的数据库文件：%2")
                                   .arg(path, errorText(probe.lastError()));
             } else {
+                // Room for the rows of a whole listing (the pages of every row's short fields):
+                // the key scan and the field reads that follow then share what is read once.
+                // The cache grows only as pages are read.
+                probe.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheKibibytes));
                 m_open = true;
                 m_lastError.clear();
             }
@@ -314,30 +323,47 @@ bool Recordset::lastRecord() {
 bool Recordset::loadPage(int index) {
     QSqlDatabase db = m_database->connection();
     const int end = std::min<int>(index + kPageSize, static_cast<int>(m_keys.size()));
-    QStringList marks;
-    for (int i = index; i < end; ++i)
-        marks << QStringLiteral("?");
     QStringList cols;
     for (const QString& c : m_shortColumns)
         cols << quoted(c);
+    QString sql =
+        QStringLiteral("SELECT rowid%1 FROM %2 WHERE ")
+            .arg(cols.isEmpty() ? QString() : QStringLiteral(", ") + cols.join(','), quotedTable());
+    // The keys are integers this recordset fetched itself, so they go into the statement as
+    // literals: binding hundreds of values one by one costs more than the reads themselves.
+    // In key order a page's rows mostly lie in one short stretch of keys, which one range scan
+    // reads at once; the query's condition is not applied again, so a row whose fields were
+    // changed since the query opened is still found.
+    const qint64 low = m_keys[index];
+    const qint64 high = m_keys[end - 1];
+    const bool stretch = low <= high && high - low < qint64(end - index) * kStretchFactor;
+    QSet<qint64> wanted;
+    if (stretch) {
+        sql += QStringLiteral("rowid BETWEEN %1 AND %2").arg(low).arg(high);
+        wanted.reserve(end - index);
+        for (int i = index; i < end; ++i)
+            wanted.insert(m_keys[i]);
+    } else {
+        QStringList keys;
+        keys.reserve(end - index);
+        for (int i = index; i < end; ++i)
+            keys << QString::number(m_keys[i]);
+        sql += QStringLiteral("rowid IN (%1)").arg(keys.join(','));
+    }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    const QString sql = QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid IN (%3)")
-                            .arg(cols.isEmpty() ? QString() : QStringLiteral(", ") + cols.join(','),
-                                 quotedTable(), marks.join(','));
-    if (!q.prepare(sql))
-        return fail(errorText(q.lastError()));
-    for (int i = index; i < end; ++i)
-        q.addBindValue(m_keys[i]);
-    if (!q.exec())
+    if (!q.exec(sql))
         return fail(errorText(q.lastError()));
     m_page.clear();
     while (q.next()) {
+        const qint64 key = q.value(0).toLongLong();
+        if (stretch && !wanted.contains(key))
+            continue;
         QVariantList values;
         values.reserve(m_shortColumns.size());
         for (int c = 0; c < m_shortColumns.size(); ++c)
             values << q.value(c + 1);
-        m_page.insert(q.value(0).toLongLong(), values);
+        m_page.insert(key, values);
     }
     return true;
 }

@@ -16,12 +16,28 @@
 
 namespace testing {
 
+namespace {
+// The starter files, made once per test process by the real tool and copied into each
+// program folder: running the tool for every test costs more than the tests themselves.
+const QTemporaryDir& starterFolder() {
+    static const QTemporaryDir folder;
+    static const bool made = [] {
+        return folder.isValid() &&
+               QProcess::execute(QStringLiteral(VELTRINO_TOOLS_DIR "/veltrino_make_program_folder"),
+                                 {folder.path()}) == 0;
+    }();
+    if (!made)
+        qFatal("the starter program folder could not be made");
+    return folder;
+}
+} // namespace
+
 ProgramFolder::ProgramFolder(bool withStarterFiles) {
     if (withStarterFiles) {
-        const int rc = QProcess::execute(
-            QStringLiteral(VELTRINO_TOOLS_DIR "/veltrino_make_program_folder"), {m_dir.path()});
-        if (rc != 0)
-            qFatal("the starter program folder could not be made");
+        for (const QString& name : {QStringLiteral("学生信息.mdb"), QStringLiteral("sys.ini")}) {
+            if (!QFile::copy(starterFolder().filePath(name), file(name)))
+                qFatal("the starter program folder could not be copied");
+        }
     }
     platform::setProgramFolder(m_dir.path());
     app::programState().programFolder = m_dir.path();

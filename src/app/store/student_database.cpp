@@ -10,8 +10,17 @@ QString databaseFilePath() {
 }
 
 bool openStudentDatabase(platform::Database& database) {
-    if (database.open(databaseFilePath()))
-        return true;
+    if (database.open(databaseFilePath())) {
+        // SQLite takes an empty file, or any other SQLite file, for a database; the program's
+        // own file always holds the settings table, which the program never makes or drops.
+        platform::Recordset probe;
+        probe.bind(database);
+        if (probe.openQuery(settingsQuery()))
+            return true;
+        const QString reason = QStringLiteral("这不是学生数据库（%1）").arg(probe.lastError());
+        database.close();
+        database.setError(reason);
+    }
     platform::prompts().showMessage(storeFailureMessage(
         QStringLiteral("无法打开数据库“%1”，学生数据不能读取或保存。").arg(databaseFilePath()),
         database.lastError()));
