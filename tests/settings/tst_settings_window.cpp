@@ -437,7 +437,8 @@ void SettingsWindowTest::unreadablePasswordGuardsBothOperations_data() {
     QTest::addColumn<int>("messagesAtOpening");
     QTest::newRow("no database") << false << QString() << 1;
     QTest::newRow("no settings row") << true << QStringLiteral("DELETE FROM \"设置\"") << 0;
-    QTest::newRow("no settings table") << true << QStringLiteral("DROP TABLE \"设置\"") << 0;
+    // A file without "设置" is no database of this program: said once at opening.
+    QTest::newRow("no settings table") << true << QStringLiteral("DROP TABLE \"设置\"") << 1;
 }
 
 void SettingsWindowTest::unreadablePasswordGuardsBothOperations() {
