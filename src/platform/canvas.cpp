@@ -18,9 +18,17 @@ void Canvas::setBackground(const QColor& colour) {
 
 void Canvas::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (m_image.size() == size())
+    fitImageToSize();
+}
+
+// A widget that is not shown yet (or stays hidden) gets its resize event only when it is
+// shown, if ever; the image follows the widget's size at every use instead, so that a canvas
+// drawn on before its window appears, or a hidden one, has the size its window gave it.
+void Canvas::fitImageToSize() const {
+    const QSize wanted(std::max(1, width()), std::max(1, height()));
+    if (m_image.size() == wanted)
         return;
-    QImage resized(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    QImage resized(wanted, QImage::Format_RGB32);
     resized.fill(m_background);
     QPainter painter(&resized);
     painter.drawImage(0, 0, m_image);
@@ -28,7 +36,13 @@ void Canvas::resizeEvent(QResizeEvent* event) {
     m_image = resized;
 }
 
+const QImage& Canvas::image() const {
+    fitImageToSize();
+    return m_image;
+}
+
 void Canvas::clear() {
+    fitImageToSize();
     m_image.fill(m_background);
     update();
 }
@@ -36,6 +50,7 @@ void Canvas::clear() {
 void Canvas::drawPicture(const QImage& picture, int x, int y, int width, int height) {
     if (picture.isNull() || width <= 0 || height <= 0)
         return;
+    fitImageToSize();
     QPainter painter(&m_image);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRect(x, y, width, height), picture);
@@ -47,12 +62,13 @@ void Canvas::copyFrom(const Canvas& source, int left, int top, int width, int he
                       int y) {
     if (width <= 0 || height <= 0)
         return;
+    fitImageToSize();
     QImage region(width, height, QImage::Format_RGB32);
     region.fill(source.m_background);
     {
         QPainter painter(&region);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(-left, -top, source.m_image);
+        painter.drawImage(-left, -top, source.image());
     }
     QPainter painter(&m_image);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -62,6 +78,7 @@ void Canvas::copyFrom(const Canvas& source, int left, int top, int width, int he
 }
 
 void Canvas::drawRectangle(int left, int top, int right, int bottom) {
+    fitImageToSize();
     QPainter painter(&m_image);
     painter.setPen(m_pen);
     painter.setBrush(Qt::NoBrush);
@@ -71,6 +88,7 @@ void Canvas::drawRectangle(int left, int top, int right, int bottom) {
 }
 
 void Canvas::drawText(int x, int y, const QString& text, const QFont& font, const QColor& colour) {
+    fitImageToSize();
     QPainter painter(&m_image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);
@@ -83,12 +101,12 @@ void Canvas::drawText(int x, int y, const QString& text, const QFont& font, cons
 }
 
 PictureBytes Canvas::canvasPicture() const {
-    return pictureBytesOf(m_image);
+    return pictureBytesOf(image());
 }
 
 void Canvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(0, 0, m_image);
+    painter.drawImage(0, 0, image());
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event) {

@@ -36,7 +36,8 @@ class Canvas : public QWidget {
     void drawRectangle(int left, int top, int right, int bottom);
     void drawText(int x, int y, const QString& text, const QFont& font, const QColor& colour);
 
-    const QImage& image() const { return m_image; }
+    // The canvas's image, always of the widget's current size.
+    const QImage& image() const;
     // The whole image as JPEG bytes.
     PictureBytes canvasPicture() const;
 
@@ -55,7 +56,9 @@ class Canvas : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
-    QImage m_image;
+    void fitImageToSize() const;
+
+    mutable QImage m_image;
     QColor m_background = Qt::white;
     QPen m_pen{Qt::black};
 };
