@@ -88,14 +88,13 @@ void CaptureCanvas::trackPointer(int x, int y) {
 void CaptureCanvas::takePhoto() {
     // A black or stale still would be saved as a student's photo without anyone noticing:
     // without a live picture the operator is told, and the canvas keeps what it shows.
-    const platform::PictureBytes still =
-        m_controls.video ? m_controls.video->snapshot() : platform::PictureBytes();
-    const QImage picture = platform::pictureFromBytes(still);
-    if (picture.isNull()) {
+    // The still is the frame the control shows, taken as it is (no encoding on the way).
+    const QImage still = m_controls.video ? m_controls.video->currentFrame() : QImage();
+    if (still.isNull()) {
         platform::prompts().showMessage(kNoVideoMessage);
         return;
     }
-    m_state.sourcePicture = picture;
+    m_state.sourcePicture = still;
     redrawCaptureCanvas();
 }
 
