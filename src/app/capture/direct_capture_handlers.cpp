@@ -45,6 +45,9 @@ void DirectCaptureWindow::savePhotoDirect() {
         ui->编辑框1->clear();
         return;
     }
+    // A recordset that could not be reopened after an earlier failure gets another chance.
+    if (!m_students.isOpen() && m_database.isOpen())
+        m_students.openQuery(store::allStudentsQuery());
     const bool stored =
         m_students.lastRecord() && m_students.addRecord() &&
         m_students.writeTextField(store::kNameField, name) &&
