@@ -1,5 +1,6 @@
 #include "app/capture/mode_switch.h"
 
+#include "platform/video_device.h"
 #include "platform/windows.h"
 
 #include <QHash>
@@ -23,6 +24,10 @@ void switchCaptureWindow(platform::Window* current, platform::Window* (*makeOthe
         platform::Window* made = makeOther();
         if (!made)
             return;
+        // A camera opens for one reader at a time: the leaving window lets go of it before
+        // the other window switches its own video on.
+        for (platform::VideoDevice* video : current->findChildren<platform::VideoDevice*>())
+            video->stop();
         other = made;
         platform::loadWindowModeless(made);
     }
