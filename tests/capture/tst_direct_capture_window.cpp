@@ -5,6 +5,7 @@
 #include "app/capture/direct_capture_window.h"
 #include "app/program_state.h"
 #include "app/store/student_database.h"
+#include "app/windows.h"
 #include "platform/canvas.h"
 #include "platform/picture_box.h"
 #include "platform/video_device.h"
@@ -21,6 +22,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -345,18 +347,64 @@ class TestDirectCaptureWindow : public QObject {
         QCOMPARE(child<QComboBox>(window, "组合框1")->currentIndex(), 0);
     }
 
-    void switchAndToolMenusWaitForTheirWindows() {
-        // The roster window and the tool windows are not part of this build yet: the button
-        // and the menu items leave the window as it is.
+    void menuItemsOpenTheirToolWindowsModally() {
         app::DirectCaptureWindow* window = openWindow();
+        const platform::PictureBytes photo = photoBox()->shownPicture();
+        const struct {
+            const char* item;
+            platform::Window* (*maker)();
+        } items[] = {{"证件设计", app::makeCardDesignerWindow},
+                     {"修改数据", app::makeRecordsWindow},
+                     {"重置数据库", app::makeSettingsWindow},
+                     {"证件预览", app::makeCardSheetWindow}};
+        for (const auto& entry : items) {
+            // The class of the window that the item should open (none while that window is
+            // not part of the build).
+            std::unique_ptr<platform::Window> probe(entry.maker());
+            const QString expected =
+                probe ? QString::fromLatin1(probe->metaObject()->className()) : QString();
+            probe.reset();
+
+            // The tool window is modal: it is closed from inside its own event loop, as the
+            // operator would close it, and the menu item returns then.
+            QString opened;
+            QTimer::singleShot(0, window, [&] {
+                const QList<platform::Window*> loaded = platform::loadedWindows();
+                if (loaded.size() > 1 && loaded.last() != window) {
+                    opened = QString::fromLatin1(loaded.last()->metaObject()->className());
+                    platform::closeWindow(loaded.last());
+                }
+            });
+            child<QAction>(window, entry.item)->trigger();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCOMPARE(opened, expected);
+            // The capture window is left as it was.
+            QVERIFY(m_window);
+            QVERIFY(window->isLoaded());
+            QCOMPARE(photoBox()->shownPicture(), photo);
+        }
+    }
+
+    void switchToRosterMode() {
+        app::DirectCaptureWindow* window = openWindow();
+        std::unique_ptr<platform::Window> probe(app::makeRosterCaptureWindow());
+        const bool rosterBuilt = probe != nullptr;
+        probe.reset();
         QTest::mouseClick(child<QPushButton>(window, "按钮8"), Qt::LeftButton);
-        for (const char* item : {"证件设计", "修改数据", "重置数据库", "证件预览"})
-            child<QAction>(window, item)->trigger();
         QCoreApplication::processEvents();
-        QVERIFY(m_window);
-        QVERIFY(window->isLoaded());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!rosterBuilt) {
+            // Until the roster window is part of the build the button leaves everything be.
+            QVERIFY(m_window);
+            QVERIFY(window->isLoaded());
+            QCOMPARE(platform::loadedWindows().size(), 1);
+            return;
+        }
+        QVERIFY(!m_window);
         QCOMPARE(platform::loadedWindows().size(), 1);
-        QVERIFY(m_folder->prompts().messages.isEmpty());
+        platform::closeWindow(platform::loadedWindows().first());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
