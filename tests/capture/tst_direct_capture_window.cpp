@@ -177,7 +177,8 @@ class TestDirectCaptureWindow : public QObject {
         QCOMPARE(window->size(), QSize(956, 709));
         QVERIFY(!window->windowIcon().isNull());
         QVERIFY(window->isLoaded());
-        QVERIFY(!child<QWidget>(window, "画板3")->isVisible());
+        QVERIFY(!child<QWidget>(window, "画板3")->isVisibleTo(window));
+        QVERIFY(child<QWidget>(window, "画板1")->isVisibleTo(window));
         QVERIFY(child<QStatusBar>(window, "状态条1"));
 
         QStringList menus;
