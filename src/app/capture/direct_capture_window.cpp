@@ -1,36 +1,54 @@
 #include "app/capture/direct_capture_window.h"
 
+#include "app/assets.h"
+#include "app/capture/capture_canvas.h"
 #include "app/program_state.h"
-#include "app/start.h"
-#include "app/store/student_database.h"
 
-#include <QComboBox>
+#include "ui_direct_capture_window.h"
+
+#include <QPalette>
+#include <QPixmap>
 
 namespace app {
 
-DirectCaptureWindow::DirectCaptureWindow(QWidget* parent) : platform::Window(parent) {
-    setWindowTitle(QStringLiteral("Orvandel"));
+DirectCaptureWindow::DirectCaptureWindow(QWidget* parent)
+    : platform::Window(parent), ui(std::make_unique<Ui::DirectCaptureWindow>()) {
+    ui->setupUi(this);
     setFixedSize(956, 709);
     move(50, 50);
-    m_classBox = new QComboBox(this);
-    m_classBox->setObjectName(QStringLiteral("组合框1"));
-    m_classBox->setGeometry(471, 462, 84, 20);
+    setWindowIcon(assets::programIcon());
+
+    // The background picture covers the whole window; the transparent labels and the
+    // central area show it through.
+    const QImage background = platform::pictureFromBytes(assets::windowBackgroundPicture());
+    if (!background.isNull()) {
+        QPalette palette = this->palette();
+        palette.setBrush(QPalette::Window,
+                         QPixmap::fromImage(background.scaled(size(), Qt::IgnoreAspectRatio,
+                                                              Qt::SmoothTransformation)));
+        setPalette(palette);
+        setAutoFillBackground(true);
+    }
+    ui->画板1->setPen(QPen(QColor(220, 30, 40), 2));
+    ui->画板1->setBackground(QColor(226, 232, 240));
+    ui->画板2->setBackground(QColor(226, 232, 240));
+    ui->画板3->setBackground(QColor(226, 232, 240));
+    ui->图片框1->setToolTip(QStringLiteral("将要保存的照片"));
+
+    m_capture = new CaptureCanvas({ui->画板1, ui->画板2, ui->画板3, ui->图片框1, ui->视频设备1},
+                                  programState().directCaptureState, this);
+
+    connect(ui->按钮1, &QPushButton::clicked, m_capture, &CaptureCanvas::takePhoto);
+    connect(ui->按钮4, &QPushButton::clicked, m_capture, &CaptureCanvas::loadPicture);
+    connect(ui->按钮2, &QPushButton::clicked, this, &DirectCaptureWindow::savePhotoDirect);
+    connect(ui->按钮8, &QPushButton::clicked, this, &DirectCaptureWindow::switchToRosterMode);
+    connect(ui->证件设计, &QAction::triggered, this, &DirectCaptureWindow::openDesignerFromDirect);
+    connect(ui->修改数据, &QAction::triggered, this, &DirectCaptureWindow::openRecordsFromDirect);
+    connect(ui->重置数据库, &QAction::triggered, this,
+            &DirectCaptureWindow::openSettingsFromDirect);
+    connect(ui->证件预览, &QAction::triggered, this, &DirectCaptureWindow::openCardSheetFromDirect);
 }
 
-void DirectCaptureWindow::windowCreated() {
-    ProgramState& state = programState();
-    state.programFolder = platform::getProgramFolder();
-    readClassList();
-    for (const QString& name : state.classList)
-        m_classBox->addItem(name);
-    m_classBox->setCurrentIndex(state.classList.isEmpty() ? -1 : 0);
-    m_students.bind(m_database);
-    m_settings.bind(m_database);
-    if (store::openStudentDatabase(m_database)) {
-        m_students.openQuery(store::allStudentsQuery());
-        m_settings.openQuery(store::settingsQuery());
-    }
-    readStoredSettings(m_settings);
-}
+DirectCaptureWindow::~DirectCaptureWindow() = default;
 
 } // namespace app
