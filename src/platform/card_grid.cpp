@@ -315,7 +315,11 @@ void CardGrid::mousePressEvent(QMouseEvent* event) {
     const int column = columnAt(p.x() + horizontalScrollBar()->value());
     if (row >= 0 && column >= 0)
         setCurrentCell(row, column);
-    QAbstractScrollArea::mousePressEvent(event);
+    event->accept();
+}
+
+void CardGrid::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
 }
 
 void CardGrid::keyPressEvent(QKeyEvent* event) {
