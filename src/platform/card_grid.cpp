@@ -64,7 +64,6 @@ void CardGrid::setColumnCount(int columns) {
 
 void CardGrid::setDefaultColumnWidth(int width) {
     m_defaultColumnWidth = std::max(0, width);
-    forgetShownPictures();
     updateScrollBars();
     viewport()->update();
 }
@@ -72,7 +71,6 @@ void CardGrid::setDefaultColumnWidth(int width) {
 void CardGrid::setDefaultRowHeight(int height) {
     m_defaultRowHeight = std::max(0, height);
     m_rowTops.clear();
-    forgetShownPictures();
     updateScrollBars();
     viewport()->update();
 }
@@ -81,7 +79,6 @@ void CardGrid::setColumnWidth(int column, int width) {
     if (column < 0 || column >= columnCount() || width < 0)
         return;
     m_columnWidths[column] = width;
-    forgetShownPictures();
     updateScrollBars();
     viewport()->update();
 }
@@ -97,7 +94,6 @@ void CardGrid::setRowHeight(int row, int height) {
         return;
     m_rowHeights[row] = height;
     m_rowTops.clear();
-    forgetShownPictures();
     updateScrollBars();
     viewport()->update();
 }

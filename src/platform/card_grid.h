@@ -119,7 +119,8 @@ class CardGrid : public QAbstractScrollArea {
     QHash<quint64, Cell> m_cells;
     int m_currentRow = -1;
     int m_currentColumn = -1;
-    // Pictures decoded and scaled for the screen, so that scrolling does not decode again.
+    // Pictures decoded and scaled for the screen, so that scrolling does not decode again; a
+    // picture whose cell changed size is scaled anew when it is next painted.
     mutable QCache<quint64, QImage> m_shown;
 };
 

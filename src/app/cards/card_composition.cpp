@@ -8,6 +8,8 @@
 
 #include <QPainter>
 
+#include <cstring>
+
 namespace app {
 
 namespace {
@@ -108,8 +110,14 @@ void composeCard(const CardTemplate& cardTemplate, CardCanvases& canvases) {
     drawCardText(painter, cardTemplate.number, student.number);
     painter.end();
 
-    // The finished card covers the whole second canvas.
-    canvases.finished = canvases.drawing.copy();
+    // The finished card covers the whole second canvas; its pixels are reused, as a sheet
+    // of a thousand cards would otherwise ask for a new image a thousand times.
+    if (canvases.finished.size() == canvases.drawing.size() &&
+        canvases.finished.format() == canvases.drawing.format())
+        std::memcpy(canvases.finished.bits(), canvases.drawing.constBits(),
+                    static_cast<size_t>(canvases.drawing.sizeInBytes()));
+    else
+        canvases.finished = canvases.drawing.copy();
 }
 
 platform::PictureBytes cardPicture(const CardCanvases& canvases) {

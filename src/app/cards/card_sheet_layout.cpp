@@ -7,6 +7,7 @@
 #include "ui_card_sheet_window.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressDialog>
 
@@ -60,15 +61,21 @@ void CardSheetWindow::layOutCardGrid() {
     }
 
     int laidOut = 0;
+    constexpr qint64 kEventInterval = 25; // milliseconds
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
     auto layOutCard = [&](int row, int column) {
         readCardStudent(m_students);
         composeCard(m_template, m_canvases);
         grid->setCell(row, column, platform::CardGrid::PictureCell, cardPicture(m_canvases));
         m_students.nextRecord();
         ++laidOut;
-        if (progress) {
+        // Events are let through between two cards often enough for the window and the bar
+        // to keep painting, yet not after every card: a repaint costs about as much as a card.
+        if (progress && (sinceEvents.elapsed() >= kEventInterval || laidOut == records)) {
             progress->setValue(laidOut);
             QApplication::processEvents();
+            sinceEvents.restart();
         }
     };
     for (int i = 0; i < cardRows && alive; ++i) {
