@@ -50,6 +50,21 @@ void drawCardText(QPainter& painter, const CardTemplateText& text, const QString
         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, value);
 }
 
+// Puts source's pixels onto target with source's top-left corner at (x, y); what falls
+// outside target is cut off. Both are RGB32. Plain copies: a thousand cards are drawn in a
+// row, and painting small pictures in parallel threads costs more than it saves.
+void copyPixels(QImage& target, const QImage& source, int x, int y) {
+    const QRect area = QRect(x, y, source.width(), source.height()).intersected(target.rect());
+    if (area.isEmpty())
+        return;
+    const size_t bytes = static_cast<size_t>(area.width()) * sizeof(QRgb);
+    for (int row = area.top(); row <= area.bottom(); ++row)
+        std::memcpy(reinterpret_cast<QRgb*>(target.scanLine(row)) + area.left(),
+                    reinterpret_cast<const QRgb*>(source.constScanLine(row - y)) +
+                        (area.left() - x),
+                    bytes);
+}
+
 } // namespace
 
 void setCardBackground(CardTemplate& cardTemplate, const platform::PictureBytes& bytes) {
@@ -92,32 +107,32 @@ void composeCard(const CardTemplate& cardTemplate, CardCanvases& canvases) {
     ProgramState& state = programState();
     const StudentFields& student = state.cardStudent;
     state.cardBackgroundPicture = cardTemplate.backgroundPicture;
-    state.cardPhotoPicture = platform::pictureFromBytes(student.photo);
+    state.cardPhotoPicture = QImage(); // the last photo's memory is free to take the next one
+    platform::readPictureInto(student.photo, canvases.photo);
+    state.cardPhotoPicture = canvases.photo;
 
-    canvases.drawing.fill(Qt::white);
+    // The background first, stretched over the whole card, then the photo over it.
+    if (cardTemplate.backgroundOnCard.isNull())
+        canvases.drawing.fill(Qt::white);
+    else
+        copyPixels(canvases.drawing, cardTemplate.backgroundOnCard, 0, 0);
+    if (!canvases.photo.isNull())
+        copyPixels(canvases.drawing,
+                   canvases.photo
+                       .scaled(CardTemplate::kPhotoWidth, CardTemplate::kPhotoHeight,
+                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_RGB32),
+                   cardTemplate.photoLeft, cardTemplate.photoTop);
+
     QPainter painter(&canvases.drawing);
-    if (!cardTemplate.backgroundOnCard.isNull())
-        painter.drawImage(0, 0, cardTemplate.backgroundOnCard);
-    if (!state.cardPhotoPicture.isNull()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRect(cardTemplate.photoLeft, cardTemplate.photoTop,
-                                CardTemplate::kPhotoWidth, CardTemplate::kPhotoHeight),
-                          state.cardPhotoPicture);
-    }
     painter.setRenderHint(QPainter::TextAntialiasing);
     drawCardText(painter, cardTemplate.name, student.name);
     drawCardText(painter, cardTemplate.className, student.className);
     drawCardText(painter, cardTemplate.number, student.number);
     painter.end();
 
-    // The finished card covers the whole second canvas; its pixels are reused, as a sheet
-    // of a thousand cards would otherwise ask for a new image a thousand times.
-    if (canvases.finished.size() == canvases.drawing.size() &&
-        canvases.finished.format() == canvases.drawing.format())
-        std::memcpy(canvases.finished.bits(), canvases.drawing.constBits(),
-                    static_cast<size_t>(canvases.drawing.sizeInBytes()));
-    else
-        canvases.finished = canvases.drawing.copy();
+    // The finished card covers the whole second canvas.
+    copyPixels(canvases.finished, canvases.drawing, 0, 0);
 }
 
 platform::PictureBytes cardPicture(const CardCanvases& canvases) {

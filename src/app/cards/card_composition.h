@@ -56,11 +56,13 @@ CardTemplate builtInCardTemplate();
 void loadCardTemplate(CardTemplate& cardTemplate);
 
 // The two hidden 400 x 260 canvases: a card is drawn on the first and copied whole onto the
-// second, which keeps the last finished card.
+// second, which keeps the last finished card. Photos are decoded into the memory of the last
+// one, so that a sheet of same-sized photos does not ask for new memory for each.
 struct CardCanvases {
     CardCanvases();
     QImage drawing;
     QImage finished;
+    QImage photo;
 };
 
 // Draws programState().cardStudent's card; the finished card is canvases.finished. Sets
