@@ -11,8 +11,6 @@
 #include <QPointer>
 #include <QProgressDialog>
 
-#include <memory>
-
 namespace app {
 
 namespace {
@@ -47,10 +45,10 @@ void CardSheetWindow::layOutCardGrid() {
     // keeps painting. The progress cannot be cancelled, so the sheet always comes out whole.
     m_layingOut = true;
     QPointer<CardSheetWindow> alive(this);
-    std::unique_ptr<QProgressDialog> progress;
+    QPointer<QProgressDialog> progress;
     if (records >= kProgressFromCards) {
-        progress = std::make_unique<QProgressDialog>(QStringLiteral("正在排列证件……"), QString(), 0,
-                                                     records, this);
+        progress =
+            new QProgressDialog(QStringLiteral("正在排列证件……"), QString(), 0, records, this);
         progress->setWindowTitle(windowTitle());
         progress->setWindowModality(Qt::WindowModal);
         progress->setCancelButton(nullptr);
@@ -72,7 +70,7 @@ void CardSheetWindow::layOutCardGrid() {
         ++laidOut;
         // Events are let through between two cards often enough for the window and the bar
         // to keep painting, yet not after every card: a repaint costs about as much as a card.
-        if (progress && (sinceEvents.elapsed() >= kEventInterval || laidOut == records)) {
+        if (progress && alive && (sinceEvents.elapsed() >= kEventInterval || laidOut == records)) {
             progress->setValue(laidOut);
             QApplication::processEvents();
             sinceEvents.restart();
@@ -86,6 +84,8 @@ void CardSheetWindow::layOutCardGrid() {
             break;
         layOutCard(row, kSecondCardColumn);
     }
+    // The window may have gone while events ran; the dialog then went with it.
+    delete progress.data();
     if (alive)
         m_layingOut = false;
 }

@@ -27,7 +27,7 @@ class CardSheetWindow : public platform::Window {
     static constexpr int kMaxCardWidth = 400;
     static constexpr int kMaxCardHeight = 300;
     // From this many cards on, a layout shows its progress.
-    static constexpr int kProgressFromCards = 40;
+    static constexpr int kProgressFromCards = 100;
 
     explicit CardSheetWindow(QWidget* parent = nullptr);
     ~CardSheetWindow() override;
