@@ -72,6 +72,7 @@ class CardCompositionTest : public QObject {
     void emptyNumberDrawsNoText();
     void textsAreDrawnInTheirColour();
     void brokenPhotoAndBackgroundStillCompose();
+    void studentWithoutPhotoShowsTheBackgroundInTheFrame();
     void cardPictureIsAWholeCardJpeg();
 };
 
@@ -240,6 +241,17 @@ void CardCompositionTest::brokenPhotoAndBackgroundStillCompose() {
     const QImage card = compose(t, QStringLiteral("李四"), {}, {}, QByteArray("junk"));
     QCOMPARE(card.size(), QSize(400, 260));
     QVERIFY(app::programState().cardPhotoPicture.isNull());
+}
+
+void CardCompositionTest::studentWithoutPhotoShowsTheBackgroundInTheFrame() {
+    testing::ProgramFolder folder;
+    writeBackground(folder, solidJpeg(400, 260, Qt::blue));
+    const CardTemplate t = loadedTemplate();
+    QVERIFY(!platform::pictureFromBytes(t.photoFramePicture).isNull());
+    const QImage card = compose(t, QStringLiteral("赵六"), {}, {});
+    for (int y = 80; y < 240; y += 7)
+        for (int x = 16; x < 144; x += 7)
+            QVERIFY2(near(card.pixel(x, y), Qt::blue), qPrintable(describe(card.pixel(x, y))));
 }
 
 void CardCompositionTest::cardPictureIsAWholeCardJpeg() {

@@ -83,6 +83,7 @@ void setCardBackground(CardTemplate& cardTemplate, const platform::PictureBytes&
 CardTemplate builtInCardTemplate() {
     CardTemplate cardTemplate;
     setCardBackground(cardTemplate, assets::defaultCardBackground());
+    cardTemplate.photoFramePicture = assets::photoFramePlaceholder();
     for (CardTemplateText* text :
          {&cardTemplate.name, &cardTemplate.className, &cardTemplate.number})
         text->font = labelFont({}, 0, false, false);

@@ -36,9 +36,12 @@ struct CardTemplate {
     platform::PictureBytes background;
     QImage backgroundPicture;
     QImage backgroundOnCard;
-    // The photo frame's top-left corner; its size is always kPhotoWidth x kPhotoHeight.
+    // The photo frame's top-left corner; its size is always kPhotoWidth x kPhotoHeight. Its
+    // own placeholder picture marks the frame in the window's definition and is never drawn
+    // on a card: a student without a photo shows the background there.
     int photoLeft = 0;
     int photoTop = 0;
+    platform::PictureBytes photoFramePicture;
     CardTemplateText name;
     CardTemplateText className;
     CardTemplateText number;
