@@ -275,8 +275,10 @@ void CardGrid::paintEvent(QPaintEvent* event) {
     if (m_rowCount == 0 || columnCount() == 0)
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const int firstRow = std::max(0, rowAt(std::max(0, dirty.top() + dy)));
+    const int firstRow = rowAt(std::max(0, dirty.top() + dy));
     int lastRow = rowAt(dirty.bottom() + dy);
+    if (firstRow < 0)
+        return; // only the space below the sheet needs painting
     if (lastRow < 0)
         lastRow = m_rowCount - 1;
     painter.setPen(QColor(0xD0, 0xD0, 0xD0));
