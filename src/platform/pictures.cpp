@@ -28,6 +28,9 @@ bool readPictureInto(const PictureBytes& bytes, QImage& image) {
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    // Nearly every picture of the program is a JPEG: naming it spares asking every format.
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        reader.setFormat("jpeg");
     reader.setAutoTransform(true);
     if (!reader.read(&image)) {
         image = QImage();
