@@ -169,6 +169,7 @@ class CardSheetWindowTest : public QObject {
     void printGivesWholeCardsPageByPage();
     void previewShowsWhatPrintPrints();
     void cancelledPrintWritesNothing();
+    void missingDatabaseIsSaidOnceAndGivesAnEmptySheet();
 };
 
 void CardSheetWindowTest::init() {
@@ -543,6 +544,20 @@ void CardSheetWindowTest::cancelledPrintWritesNothing() {
     sheet.click("按钮3");
     QCOMPARE(folder.prompts().printerRequests, 1);
     QVERIFY(QDir(folder.path()).entryList({QStringLiteral("*.pdf")}).isEmpty());
+}
+
+void CardSheetWindowTest::missingDatabaseIsSaidOnceAndGivesAnEmptySheet() {
+    testing::ProgramFolder folder(false);
+    Sheet sheet;
+    QCOMPARE(folder.prompts().messages.size(), 1);
+    QCOMPARE(sheet.grid()->rowCount(), 0);
+    QCOMPARE(sheet.heading(), kClassA + QStringLiteral("的证件"));
+    sheet.click("按钮1");
+    sheet.click("按钮4");
+    QCOMPARE(sheet.grid()->rowCount(), 0);
+    QCOMPARE(folder.prompts().messages.size(), 1);
+    // The card size still has its defaults to show.
+    QCOMPARE(sheet.find<QLineEdit>("编辑框2")->text(), QStringLiteral("350"));
 }
 
 QTEST_MAIN(CardSheetWindowTest)
