@@ -13,16 +13,30 @@ constexpr int kMaxAllocationMegabytes = 512;
 } // namespace
 
 QImage pictureFromBytes(const PictureBytes& bytes) {
-    if (bytes.isEmpty())
-        return {};
+    QImage image;
+    readPictureInto(bytes, image);
+    return image;
+}
+
+bool readPictureInto(const PictureBytes& bytes, QImage& image) {
+    if (bytes.isEmpty()) {
+        image = QImage();
+        return false;
+    }
     QImageReader::setAllocationLimit(kMaxAllocationMegabytes);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    // Nearly every picture of the program is a JPEG: naming it spares asking every format.
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        reader.setFormat("jpeg");
     reader.setAutoTransform(true);
-    QImage image = reader.read();
-    return image;
+    if (!reader.read(&image)) {
+        image = QImage();
+        return false;
+    }
+    return true;
 }
 
 bool isPicture(const PictureBytes& bytes) {

@@ -1,10 +1,10 @@
+#include "app/cards/card_sheet_window.h"
 #include "app/windows.h"
 
 namespace app {
 
-// Not built yet.
 platform::Window* makeCardSheetWindow() {
-    return nullptr;
+    return new CardSheetWindow;
 }
 
 } // namespace app

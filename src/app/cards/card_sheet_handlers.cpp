@@ -1,0 +1,89 @@
+#include "app/cards/card_sheet_window.h"
+
+#include "app/program_state.h"
+#include "app/store/settings_file.h"
+#include "app/store/student_database.h"
+#include "platform/card_grid.h"
+#include "platform/prompts.h"
+#include "platform/text.h"
+
+#include "ui_card_sheet_window.h"
+
+namespace app {
+
+void CardSheetWindow::showAllCards() {
+    if (m_layingOut)
+        return;
+    m_students.openQuery(store::allStudentsQuery());
+    layOutCardGrid();
+    m_ui->标签1->setText(QStringLiteral("全部证件"));
+}
+
+void CardSheetWindow::findCardsOfClass() {
+    if (m_layingOut)
+        return;
+    const QString className = m_ui->组合框1->currentText();
+    m_students.openQuery(store::studentsOfClassQuery(className));
+    m_ui->标签1->setText(className + QStringLiteral("的证件"));
+    layOutCardGrid();
+}
+
+void CardSheetWindow::findCardsByNameOrNumber() {
+    if (m_layingOut)
+        return;
+    m_students.openQuery(store::studentsByNumberOrNameQuery(m_ui->编辑框1->text()));
+    layOutCardGrid();
+    m_ui->标签1->setText(QStringLiteral("个人证件"));
+}
+
+namespace {
+// The integer part of the box's number, limited from above; the box shows the limit when it
+// was passed.
+int limitedSize(QLineEdit* box, int limit) {
+    const double value = platform::textToNumber(box->text());
+    if (value - limit > 1e-7) {
+        box->setText(platform::toText(limit));
+        return limit;
+    }
+    return platform::textToInteger(box->text());
+}
+} // namespace
+
+void CardSheetWindow::saveCardSize() {
+    CardSize& size = programState().cardSize;
+    size.width = limitedSize(m_ui->编辑框2, kMaxCardWidth);
+    size.height = limitedSize(m_ui->编辑框3, kMaxCardHeight);
+    QString error;
+    bool saved =
+        store::writeIntegerSetting(store::kSysSection, store::kCardHeightKey, size.height, &error);
+    saved = saved && store::writeIntegerSetting(store::kSysSection, store::kCardWidthKey,
+                                                size.width, &error);
+    if (!saved)
+        platform::prompts().showMessage(
+            store::storeFailureMessage(QStringLiteral("证件大小没有保存"), error));
+}
+
+void CardSheetWindow::copyCard() {
+    platform::CardGrid* grid = m_ui->高级表格1;
+    const platform::PictureBytes card =
+        grid->cellPicture(grid->currentRow(), grid->currentColumn());
+    // A cell without a card leaves the card copied before.
+    if (!card.isEmpty())
+        programState().copiedCard = card;
+}
+
+void CardSheetWindow::pasteCard() {
+    platform::CardGrid* grid = m_ui->高级表格1;
+    grid->setCell(grid->currentRow(), grid->currentColumn(), platform::CardGrid::PictureCell,
+                  programState().copiedCard);
+}
+
+void CardSheetWindow::printCardSheet() {
+    m_ui->高级表格1->print();
+}
+
+void CardSheetWindow::previewCardSheet() {
+    m_ui->高级表格1->preview();
+}
+
+} // namespace app

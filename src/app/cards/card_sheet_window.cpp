@@ -1,0 +1,60 @@
+#include "app/cards/card_sheet_window.h"
+
+#include "app/program_state.h"
+#include "app/store/settings_file.h"
+#include "app/store/student_database.h"
+#include "platform/card_grid.h"
+#include "platform/text.h"
+
+#include "ui_card_sheet_window.h"
+
+namespace app {
+
+CardSheetWindow::CardSheetWindow(QWidget* parent)
+    : platform::Window(parent), m_ui(std::make_unique<Ui::CardSheetWindow>()),
+      m_template(builtInCardTemplate()) {
+    m_ui->setupUi(this);
+    connect(m_ui->按钮1, &QPushButton::clicked, this, &CardSheetWindow::showAllCards);
+    connect(m_ui->按钮7, &QPushButton::clicked, this, &CardSheetWindow::findCardsOfClass);
+    connect(m_ui->按钮4, &QPushButton::clicked, this, &CardSheetWindow::findCardsByNameOrNumber);
+    connect(m_ui->按钮5, &QPushButton::clicked, this, &CardSheetWindow::copyCard);
+    connect(m_ui->按钮6, &QPushButton::clicked, this, &CardSheetWindow::pasteCard);
+    connect(m_ui->按钮2, &QPushButton::clicked, this, &CardSheetWindow::previewCardSheet);
+    connect(m_ui->按钮3, &QPushButton::clicked, this, &CardSheetWindow::printCardSheet);
+    connect(m_ui->按钮8, &QPushButton::clicked, this, &CardSheetWindow::saveCardSize);
+}
+
+CardSheetWindow::~CardSheetWindow() = default;
+
+platform::CardGrid* CardSheetWindow::cardGrid() const {
+    return m_ui->高级表格1;
+}
+
+void CardSheetWindow::windowCreated() {
+    initCardSheetWindow();
+}
+
+void CardSheetWindow::initCardSheetWindow() {
+    ProgramState& state = programState();
+    for (const QString& className : state.classList)
+        m_ui->组合框1->addItem(className);
+    m_ui->组合框1->setCurrentIndex(state.classList.isEmpty() ? -1 : 0);
+
+    state.cardSize.height =
+        store::readIntegerSetting(store::kSysSection, store::kCardHeightKey, 230);
+    state.cardSize.width = store::readIntegerSetting(store::kSysSection, store::kCardWidthKey, 350);
+    m_ui->编辑框2->setText(platform::toText(state.cardSize.width));
+    m_ui->编辑框3->setText(platform::toText(state.cardSize.height));
+
+    loadCardTemplate(m_template);
+
+    m_students.bind(m_database);
+    store::openStudentDatabase(m_database);
+
+    const QString className = m_ui->组合框1->currentText();
+    m_students.openQuery(store::studentsOfClassQuery(className));
+    layOutCardGrid();
+    m_ui->标签1->setText(className + QStringLiteral("的证件"));
+}
+
+} // namespace app
