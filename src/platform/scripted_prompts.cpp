@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QTemporaryDir>
 
 namespace platform {
 
@@ -72,14 +73,13 @@ void ScriptedPrompts::showPrintPreview(QPrinter& printer,
         pdf = previewAnswers.front();
         previewAnswers.pop_front();
     }
-    if (pdf.isEmpty()) {
-        // Nothing to look at afterwards, but the painting still runs as a preview's would.
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString());
-    } else {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-    }
+    // Without a file of the test's, the pages still go through a real printer device, as a
+    // preview's do, into a file that is thrown away afterwards.
+    QTemporaryDir scratch;
+    if (pdf.isEmpty())
+        pdf = scratch.filePath(QStringLiteral("preview.pdf"));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
     paint(&printer);
 }
 

@@ -35,7 +35,7 @@ class ScriptedPrompts final : public Prompts {
     // The print dialog: a PDF file to print to, or nullopt to cancel.
     std::deque<std::optional<QString>> printerAnswers;
     // The print preview: a PDF file the preview's pages are printed to (so a test can look at
-    // them), or the empty text to paint them on an image only.
+    // them), or the empty text to print them to a scratch file.
     std::deque<QString> previewAnswers;
     bool desktopOpens = true;
 
