@@ -207,6 +207,43 @@ class TestRosterCaptureWindow : public QObject {
         QVERIFY(prompts().messages.isEmpty());
     }
 
+    void menuItemsOpenTheirToolWindowsModally() {
+        prepareFolder(testing::standardRoster());
+        openWindow();
+        clickRow(2);
+        const struct {
+            const char* item;
+            platform::Window* (*maker)();
+        } items[] = {{"证件设计", app::makeCardDesignerWindow},
+                     {"修改数据", app::makeRecordsWindow},
+                     {"证件设置", app::makeSettingsWindow},
+                     {"打印查看", app::makeCardSheetWindow}};
+        for (const auto& entry : items) {
+            std::unique_ptr<platform::Window> probe(entry.maker());
+            const QString expected =
+                probe ? QString::fromLatin1(probe->metaObject()->className()) : QString();
+            probe.reset();
+            // Closed from inside its own event loop, as the operator closes it.
+            QString opened;
+            QTimer::singleShot(0, m_window, [&] {
+                const QList<platform::Window*> loaded = platform::loadedWindows();
+                if (loaded.size() > 1 && loaded.last() != m_window) {
+                    opened = QString::fromLatin1(loaded.last()->metaObject()->className());
+                    platform::closeWindow(loaded.last());
+                }
+            });
+            child<QAction>(m_window, entry.item)->trigger();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCOMPARE(opened, expected);
+            // Nothing of the roster window is refreshed.
+            QVERIFY(m_window && m_window->isLoaded());
+            QCOMPARE(list()->rowCount(), 7);
+            QCOMPARE(list()->selectedRow(), 2);
+            QCOMPARE(nameBox()->text(), QStringLiteral("李四"));
+        }
+    }
+
     void creationListsTheRosterByClassAndChoosesTheFirstRow() {
         prepareFolder(testing::standardRoster());
         app::programState().rosterListIndex = 5;
@@ -287,6 +324,21 @@ class TestRosterCaptureWindow : public QObject {
         QCOMPARE(storedStudents(*m_folder).value(1).number, QStringLiteral("20140801001"));
         QCOMPARE(namesOf(readBack(app::store::RosterQuery::NamedRows)),
                  QStringList({"张三", "王五", "赵六", "赵六", "孙八"}));
+    }
+
+    void aClickBesideTheRowsKeepsTheChosenStudent() {
+        prepareFolder(testing::standardRoster());
+        openWindow();
+        clickRow(5); // 张三
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          QPoint(20, list()->viewport()->height() - 10));
+        QCOMPARE(list()->selectedRow(), -1);
+        QCOMPARE(nameBox()->text(), QStringLiteral("张三"));
+        QCOMPARE(app::programState().rosterListIndex, 5);
+        click("按钮2");
+        QCOMPARE(storedStudents(*m_folder).value(0).number, QStringLiteral("20140701001"));
+        QCOMPARE(listedNames(), QStringList({"王五", "钱七", "李四", "赵六", "赵六", "孙八"}));
+        QCOMPARE(nameBox()->text(), QStringLiteral("孙八"));
     }
 
     void ofTwoIdenticalRowsOnlyTheFirstIsBlanked() {
