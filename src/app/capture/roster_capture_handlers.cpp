@@ -47,29 +47,25 @@ void RosterCaptureWindow::initRosterCaptureWindow() {
     if (store::openStudentDatabase(m_database))
         m_students.openQuery(store::allStudentsQuery());
 
-    showRoster(RosterRead::ByClassOrder);
+    showRoster(store::RosterQuery::ByClassOrder);
 
     m_capture->initCaptureCanvas();
 }
 
 void RosterCaptureWindow::reloadRoster() {
-    showRoster(RosterRead::NamedRows);
+    showRoster(store::RosterQuery::NamedRows);
 }
 
 void RosterCaptureWindow::showAllRosterRows() {
-    showRoster(RosterRead::NamedRows);
+    showRoster(store::RosterQuery::NamedRows);
 }
 
 void RosterCaptureWindow::showRosterRowsOfClass() {
-    showRoster(RosterRead::RowsOfClass);
+    showRoster(store::RosterQuery::RowsOfClass);
 }
 
-void RosterCaptureWindow::showRoster(RosterRead read) {
+void RosterCaptureWindow::showRoster(store::RosterQuery query) {
     ui->数据列表框->clearRows();
-    const store::RosterQuery query =
-        read == RosterRead::ByClassOrder ? store::RosterQuery::ByClassOrder
-        : read == RosterRead::NamedRows  ? store::RosterQuery::NamedRows
-                                         : store::RosterQuery::RowsOfClass;
     QList<RosterRow> rows;
     store::RosterResult result;
     {
@@ -82,11 +78,15 @@ void RosterCaptureWindow::showRoster(RosterRead read) {
     ui->数据列表框->selectRow(0);
     ui->数据列表框->scrollToRow(0);
     programState().rosterListIndex = 0;
-    if (!result.ok())
+    if (!result.ok()) {
+        QString reason = result.reason;
+        if (result.failure == store::RosterFailure::FileMissing)
+            reason += QStringLiteral("\n点“打开excel”可以新建一个名单。");
         platform::prompts().showMessage(
             store::storeFailureMessage(QStringLiteral("学生名单没有读出，名单列表是空的。"),
-                                       result.reason),
+                                       reason),
             platform::ButtonsOk);
+    }
 }
 
 void RosterCaptureWindow::fillRosterList(const QList<RosterRow>& rows) {

@@ -4,6 +4,7 @@
 // frame and saves the photo with the roster's name, class and number. The saved student's row
 // is blanked in the workbook and leaves the list.
 #include "app/program_state.h"
+#include "app/store/roster_workbook.h"
 #include "platform/database.h"
 #include "platform/windows.h"
 
@@ -53,9 +54,8 @@ class RosterCaptureWindow : public platform::Window {
     CaptureCanvas& captureCanvas() { return *m_capture; }
 
   private:
-    enum class RosterRead { ByClassOrder, NamedRows, RowsOfClass };
     // Empties the list, reads the roster into it, and chooses its first row.
-    void showRoster(RosterRead read);
+    void showRoster(store::RosterQuery query);
     // The roster read: the list, the two boxes (the first row) and rosterStudent (the last).
     void fillRosterList(const QList<RosterRow>& rows);
     // The boxes and rosterStudent's number from the chosen row (all empty without one).
