@@ -7,6 +7,7 @@
 #include "app/program_state.h"
 #include "app/start.h"
 #include "app/store/roster_workbook.h"
+#include "app/store/student_database.h"
 #include "app/windows.h"
 #include "platform/canvas.h"
 #include "platform/list_view.h"
@@ -455,6 +456,33 @@ class TestRosterCaptureWindow : public QObject {
         QCOMPARE(list()->rowCount(), 7);
         QCOMPARE(list()->selectedRow(), 2);
         QCOMPARE(readBack(app::store::RosterQuery::NamedRows).size(), 7);
+    }
+
+    void aFailedStoreBlanksNothingAndKeepsEverything() {
+        prepareFolder(testing::standardRoster());
+        openWindow();
+        clickRow(2); // 李四
+        // The table goes away under the open window.
+        testing::runSql(*m_folder, app::store::dropStudentTable());
+        const QByteArray photo = photoBox()->shownPicture();
+        click("按钮2");
+        QCOMPARE(prompts().messages.size(), 1);
+        QVERIFY2(prompts().messages[0].text.contains(QStringLiteral("保存失败")),
+                 qPrintable(prompts().messages[0].text));
+        QCOMPARE(nameBox()->text(), QStringLiteral("李四"));
+        QCOMPARE(classBox()->text(), QStringLiteral("七(1)班"));
+        QCOMPARE(photoBox()->shownPicture(), photo);
+        QCOMPARE(list()->rowCount(), 7);
+        QCOMPARE(list()->selectedRow(), 2);
+        QCOMPARE(readBack(app::store::RosterQuery::NamedRows).size(), 7);
+
+        // Once the table is back, the same click stores the student once and blanks the row.
+        testing::runSql(*m_folder, app::store::createStudentTable());
+        click("按钮2");
+        QCOMPARE(prompts().messageTexts().last(), QStringLiteral("保存成功"));
+        QCOMPARE(storedStudents(*m_folder).size(), 1);
+        QCOMPARE(storedStudents(*m_folder)[0].number, QStringLiteral("0701002"));
+        QCOMPARE(readBack(app::store::RosterQuery::NamedRows).size(), 6);
     }
 
     void unreadableRostersAreSaidAndListNothing_data() {
