@@ -3,6 +3,7 @@
 // capture state that outlives the window.
 #include "app/capture/capture_canvas.h"
 #include "app/capture/direct_capture_window.h"
+#include "app/capture/roster_capture_window.h"
 #include "app/program_state.h"
 #include "app/store/student_database.h"
 #include "app/windows.h"
@@ -389,21 +390,11 @@ class TestDirectCaptureWindow : public QObject {
 
     void switchToRosterMode() {
         app::DirectCaptureWindow* window = openWindow();
-        std::unique_ptr<platform::Window> probe(app::makeRosterCaptureWindow());
-        const bool rosterBuilt = probe != nullptr;
-        probe.reset();
         QTest::mouseClick(child<QPushButton>(window, "按钮8"), Qt::LeftButton);
-        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (!rosterBuilt) {
-            // Until the roster window is part of the build the button leaves everything be.
-            QVERIFY(m_window);
-            QVERIFY(window->isLoaded());
-            QCOMPARE(platform::loadedWindows().size(), 1);
-            return;
-        }
         QVERIFY(!m_window);
         QCOMPARE(platform::loadedWindows().size(), 1);
+        QVERIFY(platform::isWindowLoaded<app::RosterCaptureWindow>());
         platform::closeWindow(platform::loadedWindows().first());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -4,6 +4,7 @@
 #include "app/program_state.h"
 #include "app/store/roster_launch.h"
 #include "app/store/roster_workbook.h"
+#include "roster_support.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -23,6 +24,8 @@
 #endif
 
 using namespace app::store;
+using testing::kOtherSheet;
+using testing::standardRoster;
 
 namespace {
 
@@ -115,27 +118,6 @@ QStringList changedCells(const XlsBook& before, const XlsBook& after) {
         }
     }
     return changed;
-}
-
-const QString kOtherSheet = QStringLiteral("其他");
-
-// Sheet1 in another column order with an extra column, and a second sheet.
-QList<RosterSheetContent> standardRoster() {
-    return {
-        {QStringLiteral("Sheet1"),
-         {
-             {"备注", "班级", "姓名", "编号"},
-             {"甲", "七(2)班", "张三", 20140701001.0},
-             {"乙", "七(1)班", "李四", "0701002"},
-             {"丙", "七(1)班", "", "0701003"},
-             {"丁", "", "王五", "0701004"},
-             {"戊", "七(1)班", "赵六", "0701005"},
-             {"己", "七(1)班", "赵六", "0701005"},
-             {"庚", "八(1)班", "钱七", 20140801001.0},
-             {"辛", "七(2)班", "孙八", 3.5},
-         }},
-        {kOtherSheet, {{"x", 1.0}, {"y", "z"}}},
-    };
 }
 
 QStringList names(const QList<app::RosterRow>& rows) {
@@ -313,12 +295,8 @@ class RosterWorkbookTest : public QObject {
         makeRoster(path, standardRoster());
         const QByteArray before = fileBytes(path);
         // The lock file that the operator's own spreadsheet program leaves beside the workbook.
-        const QString lock = folder.file(QStringLiteral(".~lock.学生名单.xls#"));
-        QFile lockFile(lock);
-        QVERIFY(lockFile.open(QIODevice::WriteOnly));
-        lockFile.write(
-            ",Operator,office-pc,14.12.2026 08:00,file:///home/op/.config/libreoffice/4;");
-        lockFile.close();
+        const QString lock = testing::writeRosterLock(folder);
+        QVERIFY(QFile::exists(lock));
 
         bool blanked = true;
         const RosterResult r = blankRosterRow(QStringLiteral("七(1)班"), QStringLiteral("李四"),

@@ -1,10 +1,10 @@
+#include "app/capture/roster_capture_window.h"
 #include "app/windows.h"
 
 namespace app {
 
-// Not built yet.
 platform::Window* makeRosterCaptureWindow() {
-    return nullptr;
+    return new RosterCaptureWindow;
 }
 
 } // namespace app
