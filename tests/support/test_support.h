@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 
+class QWidget;
+
 #include <memory>
 
 namespace testing {
@@ -43,5 +45,9 @@ void runSql(const ProgramFolder& folder, const QString& statement);
 // A real JPEG of the given size, filled with colour, with a small mark so that two pictures of
 // one colour can still differ by seed.
 platform::PictureBytes makeJpeg(int width, int height, QColor colour = Qt::darkCyan, int seed = 0);
+
+// Replaces the text of an edit box (or of an editable combo box) the way the operator does:
+// select all, delete, then type (Chinese comes through the input method).
+void replaceText(QWidget* box, const QString& text);
 
 } // namespace testing
