@@ -6,8 +6,10 @@
 #include "app/capture/direct_capture_window.h"
 #include "app/cards/card_sheet_window.h"
 #include "app/program_state.h"
+#include "designer_support.h"
 #include "platform/canvas.h"
 #include "platform/card_grid.h"
+#include "platform/files.h"
 #include "platform/picture_box.h"
 #include "platform/video_device.h"
 #include "records_support.h"
@@ -15,6 +17,7 @@
 #include "test_support.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -180,6 +183,10 @@ class FromTheStartWindowTest : public QObject {
     void settingsGiveTheRecordsWindowItsYear_data();
     void settingsGiveTheRecordsWindowItsYear();
     void classListIsReadOnlyByANewStartWindow();
+    void loadedPictureFileIsTheCardsPhoto_data();
+    void loadedPictureFileIsTheCardsPhoto();
+    void rebuiltDatabaseTakesTheNextSave();
+    void toolWindowsKeepEachOthersSettings();
 };
 
 void FromTheStartWindowTest::photoGoesFromTheCameraToANumberedCard() {
@@ -249,6 +256,12 @@ void FromTheStartWindowTest::photoGoesFromTheCameraToANumberedCard() {
 
     const QRect numberArea(cardTemplate.number.left, cardTemplate.number.top, 110, 24);
     QVERIFY(drawnPixels(card, cardTemplate.backgroundOnCard, numberArea) > 30);
+
+    // The camera ran on behind the tool windows: the next still is taken as the first was.
+    QVERIFY(video->isLive());
+    app::programState().directCaptureState.sourcePicture = {};
+    QTest::mouseClick(child<QPushButton>(window, "按钮1"), Qt::LeftButton);
+    QCOMPARE(app::programState().directCaptureState.sourcePicture.size(), QSize(320, 240));
 }
 
 void FromTheStartWindowTest::toolWindowsLeaveTheStartWindowAsItWas_data() {
@@ -358,6 +371,113 @@ void FromTheStartWindowTest::classListIsReadOnlyByANewStartWindow() {
         recordsClasses = itemsOf(child<QComboBox>(tool, "组合框1"));
     });
     QCOMPARE(recordsClasses, edited);
+}
+
+void FromTheStartWindowTest::loadedPictureFileIsTheCardsPhoto_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("large JPEG") << "大.jpg" << testing::makeJpeg(600, 800, QColor(200, 120, 0));
+    QImage small(90, 120, QImage::Format_RGB32);
+    small.fill(QColor(0, 100, 200));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "PNG");
+    QTest::newRow("small PNG") << "小.png" << png;
+}
+
+void FromTheStartWindowTest::loadedPictureFileIsTheCardsPhoto() {
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    const QString file = m_folder->file(fileName);
+    QVERIFY(platform::writeFileBytes(file, bytes));
+    app::DirectCaptureWindow* window = openStartWindow();
+    m_folder->prompts().pictureAnswers.push_back(file);
+    m_folder->prompts().messageAnswers.push_back(platform::AnswerYes);
+    QTest::mouseClick(child<QPushButton>(window, "按钮4"), Qt::LeftButton);
+    testing::replaceText(child<QLineEdit>(window, "编辑框1"), QStringLiteral("孙七"));
+    QTest::mouseClick(child<QPushButton>(window, "按钮2"), Qt::LeftButton);
+    QCOMPARE(m_folder->prompts().messageTexts().last(), QStringLiteral("保存成功"));
+
+    QImage card;
+    app::CardTemplate cardTemplate;
+    useToolWindow(window, "证件预览", [&](platform::Window* tool) {
+        auto* sheet = qobject_cast<app::CardSheetWindow*>(tool);
+        card = platform::pictureFromBytes(
+            sheet->cardGrid()->cellPicture(0, app::CardSheetWindow::kFirstCardColumn));
+        cardTemplate = sheet->cardTemplate();
+    });
+    QCOMPARE(card.size(), QSize(400, 260));
+    const QRect frame(cardTemplate.photoLeft, cardTemplate.photoTop, 128, 160);
+    const QImage expected = platform::pictureFromBytes(bytes).scaled(
+        frame.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double difference =
+        meanDifference(expected, card.copy(frame).convertToFormat(QImage::Format_RGB32));
+    QVERIFY2(difference < 8, qPrintable(QString::number(difference)));
+}
+
+void FromTheStartWindowTest::rebuiltDatabaseTakesTheNextSave() {
+    m_folder->addStudent(QStringLiteral("张三"), kClass1, QStringLiteral("001"));
+    m_folder->addStudent(QStringLiteral("李四"), kClass2, QVariant());
+    app::DirectCaptureWindow* window = openStartWindow();
+    testing::replaceText(child<QLineEdit>(window, "编辑框1"), QStringLiteral("赵六"));
+
+    m_folder->prompts().textAnswers.push_back(QStringLiteral("926"));
+    useToolWindow(window, "重置数据库", [&](platform::Window* tool) {
+        QTest::mouseClick(child<QPushButton>(tool, "按钮2"), Qt::LeftButton);
+    });
+    QCOMPARE(m_folder->prompts().messageTexts(), QStringList{QStringLiteral("重建数据库成功！")});
+    QCOMPARE(m_folder->studentCount(), 0);
+
+    // The start window's connection, open all the while, adds to the new table.
+    QTest::mouseClick(child<QPushButton>(window, "按钮2"), Qt::LeftButton);
+    QCOMPARE(m_folder->prompts().messageTexts().last(), QStringLiteral("保存成功"));
+    QCOMPARE(testing::studentNames(*m_folder), QStringList{QStringLiteral("赵六")});
+    QStringList listed;
+    useToolWindow(window, "修改数据", [&](platform::Window* tool) {
+        testing::RecordsWindowDriver records(tool);
+        for (int r = 0; r < records.rowCount(); ++r)
+            listed << records.row(r).join(QLatin1Char('/'));
+    });
+    QCOMPARE(listed, QStringList{kClass1 + QStringLiteral("/赵六/")});
+}
+
+void FromTheStartWindowTest::toolWindowsKeepEachOthersSettings() {
+    // One settings file serves the start window (class list), the card sheet (card size) and
+    // the card designer (layout): each window's writes keep the others' keys.
+    m_folder->writeSettingsFile(QStringLiteral("[sys]\n班级=") + kClass1 + QStringLiteral("，") +
+                                kClass2 + QStringLiteral("\n证件宽度=300\n证件高度=200\n"));
+    app::DirectCaptureWindow* window = openStartWindow();
+    QPoint namePlace;
+    useToolWindow(window, "证件设计", [&](platform::Window* tool) {
+        testing::dragWithMouse(child<QWidget>(tool, "透明标签1"), QPoint(-40, 30));
+        namePlace = child<QWidget>(tool, "透明标签1")->pos();
+    });
+    QString width;
+    useToolWindow(window, "证件预览", [&](platform::Window* tool) {
+        width = child<QLineEdit>(tool, "编辑框2")->text();
+        testing::replaceText(child<QLineEdit>(tool, "编辑框2"), QStringLiteral("320"));
+        QTest::mouseClick(child<QPushButton>(tool, "按钮8"), Qt::LeftButton);
+    });
+    QCOMPARE(width, QStringLiteral("300"));
+
+    closeStartWindow();
+    window = openStartWindow();
+    QCOMPARE(itemsOf(child<QComboBox>(window, "组合框1")), (QStringList{kClass1, kClass2}));
+    QString height;
+    useToolWindow(window, "证件预览", [&](platform::Window* tool) {
+        width = child<QLineEdit>(tool, "编辑框2")->text();
+        height = child<QLineEdit>(tool, "编辑框3")->text();
+    });
+    QCOMPARE(width, QStringLiteral("320"));
+    QCOMPARE(height, QStringLiteral("200"));
+    QPoint storedPlace;
+    useToolWindow(window, "证件设计", [&](platform::Window* tool) {
+        storedPlace = child<QWidget>(tool, "透明标签1")->pos();
+    });
+    QCOMPARE(storedPlace, namePlace);
+    QCOMPARE(storedPlace, QPoint(224, 135));
+    QVERIFY(m_folder->prompts().messages.isEmpty());
 }
 
 QTEST_MAIN(FromTheStartWindowTest)
