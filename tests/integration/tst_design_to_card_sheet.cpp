@@ -16,15 +16,8 @@ namespace {
 
 const QString kClass = QStringLiteral("一(1)班");
 
-template <typename T> T* control(QWidget* window, const char* name) {
-    T* widget = window->findChild<T*>(QString::fromUtf8(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
-
 void press(QWidget* window, const char* button) {
-    QTest::mouseClick(control<QPushButton>(window, button), Qt::LeftButton);
+    QTest::mouseClick(testing::control<QPushButton>(window, button), Qt::LeftButton);
 }
 
 bool near(QRgb pixel, QColor expected, int tolerance = 40) {
@@ -61,16 +54,16 @@ void DesignToCardSheetTest::cardSheetComposesWhatTheDesignerStored() {
     // blue text object on the background, applied to the card.
     QPointer<QMainWindow> designer = testing::openCardDesigner();
     QVERIFY(designer);
-    testing::dragWithMouse(control<QWidget>(designer, "图片框2"), QPoint(100, -40));
-    testing::dragWithMouse(control<QWidget>(designer, "透明标签1"), QPoint(-250, 100));
-    QCOMPARE(control<QWidget>(designer, "图片框2")->pos(), QPoint(116, 40));
-    QCOMPARE(control<QWidget>(designer, "透明标签1")->pos(), QPoint(14, 205));
+    testing::dragWithMouse(testing::control<QWidget>(designer, "图片框2"), QPoint(100, -40));
+    testing::dragWithMouse(testing::control<QWidget>(designer, "透明标签1"), QPoint(-250, 100));
+    QCOMPARE(testing::control<QWidget>(designer, "图片框2")->pos(), QPoint(116, 40));
+    QCOMPARE(testing::control<QWidget>(designer, "透明标签1")->pos(), QPoint(14, 205));
     const QColor nameColour(230, 0, 0);
     folder.prompts().fontAnswers.push_back(
         platform::FontChoice{QStringLiteral("黑体"), 20, true, false, nameColour});
     press(designer, "按钮2");
 
-    auto* box = control<platform::AnimationBox>(designer, "动画框1");
+    auto* box = testing::control<platform::AnimationBox>(designer, "动画框1");
     press(designer, "按钮7");
     const int object = box->objectNumbers().constLast();
     testing::clickAt(box->viewport(), box->objectGeometry(object).topLeft() + QPoint(4, 6));

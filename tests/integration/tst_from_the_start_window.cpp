@@ -33,13 +33,6 @@ const QString kClass1 = QStringLiteral("七(1)班");
 const QString kClass2 = QStringLiteral("七(2)班");
 const QString kClass3 = QStringLiteral("八(1)班");
 
-template <typename T> T* child(QWidget* window, const char* name) {
-    T* found = window->findChild<T*>(QString::fromUtf8(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
-
 void writeClassList(const testing::ProgramFolder& folder, const QStringList& classes) {
     folder.writeSettingsFile(QStringLiteral("[sys]\n班级=") + classes.join(QStringLiteral("，")) +
                              QStringLiteral("\n"));
@@ -88,7 +81,7 @@ QString useToolWindow(platform::Window* owner, const char* menuItem,
         if (tool && tool->isLoaded())
             platform::closeWindow(tool);
     });
-    child<QAction>(owner, menuItem)->trigger();
+    testing::control<QAction>(owner, menuItem)->trigger();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return opened;
@@ -109,15 +102,15 @@ struct StartWindowLook {
 
 StartWindowLook lookAt(app::DirectCaptureWindow* window) {
     const app::CaptureCanvasState& state = app::programState().directCaptureState;
-    auto* classBox = child<QComboBox>(window, "组合框1");
+    auto* classBox = testing::control<QComboBox>(window, "组合框1");
     return {itemsOf(classBox),
             classBox->currentIndex(),
-            child<QLineEdit>(window, "编辑框1")->text(),
-            child<platform::PictureBox>(window, "图片框1")->shownPicture(),
+            testing::control<QLineEdit>(window, "编辑框1")->text(),
+            testing::control<platform::PictureBox>(window, "图片框1")->shownPicture(),
             state.cropFrame,
             QPoint(state.panOffsetX, state.panOffsetY),
             state.sourcePicture,
-            child<platform::Canvas>(window, "画板1")->image()};
+            testing::control<platform::Canvas>(window, "画板1")->image()};
 }
 
 // The mean difference per channel of two images of one size.
@@ -191,18 +184,19 @@ class FromTheStartWindowTest : public QObject {
 
 void FromTheStartWindowTest::photoGoesFromTheCameraToANumberedCard() {
     app::DirectCaptureWindow* window = openStartWindow();
-    auto* video = child<platform::VideoDevice>(window, "视频设备1");
+    auto* video = testing::control<platform::VideoDevice>(window, "视频设备1");
     QTRY_VERIFY_WITH_TIMEOUT(video->isLive(), 20000);
-    auto* display = child<platform::Canvas>(window, "画板1");
+    auto* display = testing::control<platform::Canvas>(window, "画板1");
 
-    QTest::mouseClick(child<QPushButton>(window, "按钮1"), Qt::LeftButton);
+    QTest::mouseClick(testing::control<QPushButton>(window, "按钮1"), Qt::LeftButton);
     drag(display, Qt::LeftButton, QPoint(185, 135), QPoint(150, 120));
     drag(display, Qt::RightButton, QPoint(200, 200), QPoint(215, 190));
-    testing::replaceText(child<QLineEdit>(window, "编辑框1"), QStringLiteral("张小明"));
-    QTest::keyClick(child<QComboBox>(window, "组合框1"), Qt::Key_Down);
-    const QByteArray photo = child<platform::PictureBox>(window, "图片框1")->shownPicture();
+    testing::replaceText(testing::control<QLineEdit>(window, "编辑框1"), QStringLiteral("张小明"));
+    QTest::keyClick(testing::control<QComboBox>(window, "组合框1"), Qt::Key_Down);
+    const QByteArray photo =
+        testing::control<platform::PictureBox>(window, "图片框1")->shownPicture();
     QCOMPARE(platform::pictureFromBytes(photo).size(), QSize(170, 210));
-    QTest::mouseClick(child<QPushButton>(window, "按钮2"), Qt::LeftButton);
+    QTest::mouseClick(testing::control<QPushButton>(window, "按钮2"), Qt::LeftButton);
     QCOMPARE(m_folder->prompts().messageTexts(), QStringList{QStringLiteral("保存成功")});
 
     // The records window lists the student with the class and numbers the class.
@@ -232,11 +226,11 @@ void FromTheStartWindowTest::photoGoesFromTheCameraToANumberedCard() {
     useToolWindow(window, "证件预览", [&](platform::Window* tool) {
         auto* sheet = qobject_cast<app::CardSheetWindow*>(tool);
         QVERIFY(sheet);
-        auto* classBox = child<QComboBox>(sheet, "组合框1");
+        auto* classBox = testing::control<QComboBox>(sheet, "组合框1");
         classBox->setFocus();
         QTest::keyClick(classBox, Qt::Key_Down);
         QCOMPARE(classBox->currentText(), kClass2);
-        QTest::mouseClick(child<QPushButton>(sheet, "按钮7"), Qt::LeftButton);
+        QTest::mouseClick(testing::control<QPushButton>(sheet, "按钮7"), Qt::LeftButton);
         card = platform::pictureFromBytes(
             sheet->cardGrid()->cellPicture(0, app::CardSheetWindow::kFirstCardColumn));
         cardTemplate = sheet->cardTemplate();
@@ -260,7 +254,7 @@ void FromTheStartWindowTest::photoGoesFromTheCameraToANumberedCard() {
     // The camera ran on behind the tool windows: the next still is taken as the first was.
     QVERIFY(video->isLive());
     app::programState().directCaptureState.sourcePicture = {};
-    QTest::mouseClick(child<QPushButton>(window, "按钮1"), Qt::LeftButton);
+    QTest::mouseClick(testing::control<QPushButton>(window, "按钮1"), Qt::LeftButton);
     QCOMPARE(app::programState().directCaptureState.sourcePicture.size(), QSize(320, 240));
 }
 
@@ -281,12 +275,12 @@ void FromTheStartWindowTest::toolWindowsLeaveTheStartWindowAsItWas() {
     QFETCH(QString, menuItem);
     QFETCH(QString, toolWindow);
     app::DirectCaptureWindow* window = openStartWindow();
-    auto* display = child<platform::Canvas>(window, "画板1");
+    auto* display = testing::control<platform::Canvas>(window, "画板1");
     drag(display, Qt::LeftButton, QPoint(185, 135), QPoint(120, 110));
     drag(display, Qt::RightButton, QPoint(200, 200), QPoint(190, 215));
-    QTest::keyClick(child<QComboBox>(window, "组合框1"), Qt::Key_Down);
-    QTest::keyClick(child<QComboBox>(window, "组合框1"), Qt::Key_Down);
-    testing::replaceText(child<QLineEdit>(window, "编辑框1"), QStringLiteral("王芳"));
+    QTest::keyClick(testing::control<QComboBox>(window, "组合框1"), Qt::Key_Down);
+    QTest::keyClick(testing::control<QComboBox>(window, "组合框1"), Qt::Key_Down);
+    testing::replaceText(testing::control<QLineEdit>(window, "编辑框1"), QStringLiteral("王芳"));
     const StartWindowLook before = lookAt(window);
     const int students = m_folder->studentCount();
 
@@ -296,7 +290,7 @@ void FromTheStartWindowTest::toolWindowsLeaveTheStartWindowAsItWas() {
                                modal = tool->isModal() && tool->isVisible();
                                // Clicks on "保存" and on the canvas of the start window
                                // do not reach it.
-                               clickThroughWindow(child<QPushButton>(window, "按钮2"));
+                               clickThroughWindow(testing::control<QPushButton>(window, "按钮2"));
                                clickThroughWindow(display, QPoint(40, 40));
                            }),
              toolWindow);
@@ -315,7 +309,7 @@ void FromTheStartWindowTest::toolWindowsLeaveTheStartWindowAsItWas() {
     // The start window works on as before: the same clicks reach it now.
     clickThroughWindow(display, QPoint(40, 40));
     QCOMPARE(app::programState().directCaptureState.cropFrame, app::CaptureCanvas::frameAt(40, 40));
-    clickThroughWindow(child<QPushButton>(window, "按钮2"));
+    clickThroughWindow(testing::control<QPushButton>(window, "按钮2"));
     QCOMPARE(m_folder->studentCount(), students + 1);
 }
 
@@ -331,11 +325,11 @@ void FromTheStartWindowTest::settingsGiveTheRecordsWindowItsYear() {
 
     useToolWindow(window, "重置数据库", [&](platform::Window* tool) {
         // No handler shows the group; shown, its boxes and "确定" are what an operator uses.
-        child<QGroupBox>(tool, "分组框1")->show();
+        testing::control<QGroupBox>(tool, "分组框1")->show();
         const char* boxes[] = {"编辑框1", "编辑框2", "编辑框3", "编辑框4"};
         for (int i = 0; i < 4; ++i)
-            testing::replaceText(child<QLineEdit>(tool, boxes[i]), typed[i]);
-        QTest::mouseClick(child<QPushButton>(tool, "按钮1"), Qt::LeftButton);
+            testing::replaceText(testing::control<QLineEdit>(tool, boxes[i]), typed[i]);
+        QTest::mouseClick(testing::control<QPushButton>(tool, "按钮1"), Qt::LeftButton);
         QVERIFY(!tool->isLoaded());
     });
     QVERIFY(!QTest::currentTestFailed());
@@ -357,18 +351,18 @@ void FromTheStartWindowTest::classListIsReadOnlyByANewStartWindow() {
     // Neither the open start window nor the tool windows it opens see the edit.
     QStringList recordsClasses;
     useToolWindow(window, "修改数据", [&](platform::Window* tool) {
-        recordsClasses = itemsOf(child<QComboBox>(tool, "组合框1"));
+        recordsClasses = itemsOf(testing::control<QComboBox>(tool, "组合框1"));
     });
     QCOMPARE(recordsClasses, before);
-    QCOMPARE(itemsOf(child<QComboBox>(window, "组合框1")), before);
+    QCOMPARE(itemsOf(testing::control<QComboBox>(window, "组合框1")), before);
 
     closeStartWindow();
     window = openStartWindow();
-    auto* classBox = child<QComboBox>(window, "组合框1");
+    auto* classBox = testing::control<QComboBox>(window, "组合框1");
     QCOMPARE(itemsOf(classBox), edited);
     QCOMPARE(classBox->currentText(), edited[0]);
     useToolWindow(window, "证件预览", [&](platform::Window* tool) {
-        recordsClasses = itemsOf(child<QComboBox>(tool, "组合框1"));
+        recordsClasses = itemsOf(testing::control<QComboBox>(tool, "组合框1"));
     });
     QCOMPARE(recordsClasses, edited);
 }
@@ -394,9 +388,9 @@ void FromTheStartWindowTest::loadedPictureFileIsTheCardsPhoto() {
     app::DirectCaptureWindow* window = openStartWindow();
     m_folder->prompts().pictureAnswers.push_back(file);
     m_folder->prompts().messageAnswers.push_back(platform::AnswerYes);
-    QTest::mouseClick(child<QPushButton>(window, "按钮4"), Qt::LeftButton);
-    testing::replaceText(child<QLineEdit>(window, "编辑框1"), QStringLiteral("孙七"));
-    QTest::mouseClick(child<QPushButton>(window, "按钮2"), Qt::LeftButton);
+    QTest::mouseClick(testing::control<QPushButton>(window, "按钮4"), Qt::LeftButton);
+    testing::replaceText(testing::control<QLineEdit>(window, "编辑框1"), QStringLiteral("孙七"));
+    QTest::mouseClick(testing::control<QPushButton>(window, "按钮2"), Qt::LeftButton);
     QCOMPARE(m_folder->prompts().messageTexts().last(), QStringLiteral("保存成功"));
 
     QImage card;
@@ -420,17 +414,17 @@ void FromTheStartWindowTest::rebuiltDatabaseTakesTheNextSave() {
     m_folder->addStudent(QStringLiteral("张三"), kClass1, QStringLiteral("001"));
     m_folder->addStudent(QStringLiteral("李四"), kClass2, QVariant());
     app::DirectCaptureWindow* window = openStartWindow();
-    testing::replaceText(child<QLineEdit>(window, "编辑框1"), QStringLiteral("赵六"));
+    testing::replaceText(testing::control<QLineEdit>(window, "编辑框1"), QStringLiteral("赵六"));
 
     m_folder->prompts().textAnswers.push_back(QStringLiteral("926"));
     useToolWindow(window, "重置数据库", [&](platform::Window* tool) {
-        QTest::mouseClick(child<QPushButton>(tool, "按钮2"), Qt::LeftButton);
+        QTest::mouseClick(testing::control<QPushButton>(tool, "按钮2"), Qt::LeftButton);
     });
     QCOMPARE(m_folder->prompts().messageTexts(), QStringList{QStringLiteral("重建数据库成功！")});
     QCOMPARE(m_folder->studentCount(), 0);
 
     // The start window's connection, open all the while, adds to the new table.
-    QTest::mouseClick(child<QPushButton>(window, "按钮2"), Qt::LeftButton);
+    QTest::mouseClick(testing::control<QPushButton>(window, "按钮2"), Qt::LeftButton);
     QCOMPARE(m_folder->prompts().messageTexts().last(), QStringLiteral("保存成功"));
     QCOMPARE(testing::studentNames(*m_folder), QStringList{QStringLiteral("赵六")});
     QStringList listed;
@@ -450,30 +444,31 @@ void FromTheStartWindowTest::toolWindowsKeepEachOthersSettings() {
     app::DirectCaptureWindow* window = openStartWindow();
     QPoint namePlace;
     useToolWindow(window, "证件设计", [&](platform::Window* tool) {
-        testing::dragWithMouse(child<QWidget>(tool, "透明标签1"), QPoint(-40, 30));
-        namePlace = child<QWidget>(tool, "透明标签1")->pos();
+        testing::dragWithMouse(testing::control<QWidget>(tool, "透明标签1"), QPoint(-40, 30));
+        namePlace = testing::control<QWidget>(tool, "透明标签1")->pos();
     });
     QString width;
     useToolWindow(window, "证件预览", [&](platform::Window* tool) {
-        width = child<QLineEdit>(tool, "编辑框2")->text();
-        testing::replaceText(child<QLineEdit>(tool, "编辑框2"), QStringLiteral("320"));
-        QTest::mouseClick(child<QPushButton>(tool, "按钮8"), Qt::LeftButton);
+        width = testing::control<QLineEdit>(tool, "编辑框2")->text();
+        testing::replaceText(testing::control<QLineEdit>(tool, "编辑框2"), QStringLiteral("320"));
+        QTest::mouseClick(testing::control<QPushButton>(tool, "按钮8"), Qt::LeftButton);
     });
     QCOMPARE(width, QStringLiteral("300"));
 
     closeStartWindow();
     window = openStartWindow();
-    QCOMPARE(itemsOf(child<QComboBox>(window, "组合框1")), (QStringList{kClass1, kClass2}));
+    QCOMPARE(itemsOf(testing::control<QComboBox>(window, "组合框1")),
+             (QStringList{kClass1, kClass2}));
     QString height;
     useToolWindow(window, "证件预览", [&](platform::Window* tool) {
-        width = child<QLineEdit>(tool, "编辑框2")->text();
-        height = child<QLineEdit>(tool, "编辑框3")->text();
+        width = testing::control<QLineEdit>(tool, "编辑框2")->text();
+        height = testing::control<QLineEdit>(tool, "编辑框3")->text();
     });
     QCOMPARE(width, QStringLiteral("320"));
     QCOMPARE(height, QStringLiteral("200"));
     QPoint storedPlace;
     useToolWindow(window, "证件设计", [&](platform::Window* tool) {
-        storedPlace = child<QWidget>(tool, "透明标签1")->pos();
+        storedPlace = testing::control<QWidget>(tool, "透明标签1")->pos();
     });
     QCOMPARE(storedPlace, namePlace);
     QCOMPARE(storedPlace, QPoint(224, 135));
