@@ -9,7 +9,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -64,7 +63,6 @@ StoredStudent storedStudent(const ProgramFolder& folder, qint64 id) {
     return s;
 }
 
-
 void addStudents(const ProgramFolder& folder, const QString& className, int count,
                  const QString& prefix, const QByteArray& photo) {
     withDatabase(folder, [&](QSqlDatabase& db) {
@@ -88,6 +86,11 @@ RecordsWindowDriver::RecordsWindowDriver(const QStringList& classes, const QStri
     app::programState().loadedSettings.startYear = startYear;
     m_window = app::makeRecordsWindow();
     platform::loadWindowModeless(m_window);
+}
+
+RecordsWindowDriver::RecordsWindowDriver(platform::Window* loadedWindow) : m_window(loadedWindow) {
+    if (!m_window || !m_window->isLoaded())
+        qFatal("no loaded records window to drive");
 }
 
 RecordsWindowDriver::~RecordsWindowDriver() {
@@ -134,16 +137,9 @@ void RecordsWindowDriver::clickRow(int row) const {
 
 void RecordsWindowDriver::type(const QString& boxName, const QString& text) const {
     QWidget* box = m_window->findChild<QWidget*>(boxName);
-    if (auto* comboBox = qobject_cast<QComboBox*>(box))
-        box = comboBox->lineEdit();
     if (!box)
         qFatal("no box %s", qPrintable(boxName));
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(box, &commit);
+    replaceText(box, text);
 }
 
 void RecordsWindowDriver::chooseComboItem(const QString& comboName, int index) const {

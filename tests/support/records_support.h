@@ -39,6 +39,9 @@ class RecordsWindowDriver {
     explicit RecordsWindowDriver(const QStringList& classes = {QStringLiteral("七(1)班"),
                                                                QStringLiteral("七(2)班")},
                                  const QString& startYear = QStringLiteral("2014"));
+    // Drives a records window that is loaded already (modally, from a menu, say) with the
+    // program's own state; closing it ends that load.
+    explicit RecordsWindowDriver(platform::Window* loadedWindow);
     ~RecordsWindowDriver();
     RecordsWindowDriver(const RecordsWindowDriver&) = delete;
     RecordsWindowDriver& operator=(const RecordsWindowDriver&) = delete;
@@ -54,8 +57,7 @@ class RecordsWindowDriver {
     void click(const QString& buttonName) const;
     // A mouse click on a list row.
     void clickRow(int row) const;
-    // Replaces the text of an edit box (or of an editable combo box) the way the operator
-    // does: select all, delete, then type (Chinese comes through the input method).
+    // Replaces the text of a box of the window the way the operator does (replaceText).
     void type(const QString& boxName, const QString& text) const;
     // Chooses an entry of a combo box with the keyboard.
     void chooseComboItem(const QString& comboName, int index) const;

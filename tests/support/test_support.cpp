@@ -3,15 +3,20 @@
 #include "app/program_state.h"
 #include "platform/windows.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringEncoder>
+#include <QTest>
 #include <QUuid>
 
 namespace testing {
@@ -97,8 +102,7 @@ int ProgramFolder::studentCount() const {
     });
 }
 
-void runSql(const ProgramFolder& folder, const QString& statement)
-{
+void runSql(const ProgramFolder& folder, const QString& statement) {
     withDatabase(folder.file(QStringLiteral("学生信息.mdb")), [&](QSqlDatabase& db) {
         QSqlQuery q(db);
         if (!q.exec(statement))
@@ -118,6 +122,19 @@ platform::PictureBytes makeJpeg(int width, int height, QColor colour, int seed) 
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG", 90);
     return bytes;
+}
+
+void replaceText(QWidget* box, const QString& text) {
+    if (auto* comboBox = qobject_cast<QComboBox*>(box))
+        box = comboBox->lineEdit();
+    if (!box)
+        qFatal("no box to type into");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(box, &commit);
 }
 
 } // namespace testing

@@ -5,6 +5,7 @@
 #include "platform/scripted_prompts.h"
 
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <memory>
 
@@ -43,5 +44,17 @@ void runSql(const ProgramFolder& folder, const QString& statement);
 // A real JPEG of the given size, filled with colour, with a small mark so that two pictures of
 // one colour can still differ by seed.
 platform::PictureBytes makeJpeg(int width, int height, QColor colour = Qt::darkCyan, int seed = 0);
+
+// The control of window with that object name; stops the test program when there is none.
+template <typename T> T* control(QWidget* window, const char* name) {
+    T* found = window->findChild<T*>(QString::fromUtf8(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+// Replaces the text of an edit box (or of an editable combo box) the way the operator does:
+// select all, delete, then type (Chinese comes through the input method).
+void replaceText(QWidget* box, const QString& text);
 
 } // namespace testing
