@@ -129,32 +129,22 @@ bool Database::execute(const QString& statement, const QVariantList& values) {
 }
 
 bool Database::transaction() {
-    if (!m_open)
-        return false;
-    QSqlDatabase db = connection();
-    if (!db.transaction()) {
-        m_lastError = errorText(db.lastError());
-        return false;
-    }
-    return true;
+    return runOnConnection(&QSqlDatabase::transaction);
 }
 
 bool Database::commit() {
-    if (!m_open)
-        return false;
-    QSqlDatabase db = connection();
-    if (!db.commit()) {
-        m_lastError = errorText(db.lastError());
-        return false;
-    }
-    return true;
+    return runOnConnection(&QSqlDatabase::commit);
 }
 
 bool Database::rollback() {
+    return runOnConnection(&QSqlDatabase::rollback);
+}
+
+bool Database::runOnConnection(bool (QSqlDatabase::*step)()) {
     if (!m_open)
         return false;
     QSqlDatabase db = connection();
-    if (!db.rollback()) {
+    if (!(db.*step)()) {
         m_lastError = errorText(db.lastError());
         return false;
     }
@@ -168,11 +158,17 @@ bool Recordset::fail(const QString& error) {
     return false;
 }
 
-bool Recordset::ready() {
+bool Recordset::databaseReady() {
     if (!m_database || !m_database->isOpen()) {
         QString why = m_database ? m_database->lastError() : QString();
         return fail(why.isEmpty() ? QStringLiteral("数据库没有打开") : why);
     }
+    return true;
+}
+
+bool Recordset::ready() {
+    if (!databaseReady())
+        return false;
     if (!m_open)
         return fail(QStringLiteral("记录集没有打开"));
     return true;
@@ -185,10 +181,8 @@ QString Recordset::quotedTable() const {
 bool Recordset::openQuery(const SqlQuery& query) {
     close();
     m_query = query;
-    if (!m_database || !m_database->isOpen()) {
-        QString why = m_database ? m_database->lastError() : QString();
-        return fail(why.isEmpty() ? QStringLiteral("数据库没有打开") : why);
-    }
+    if (!databaseReady())
+        return false;
     QSqlDatabase db = m_database->connection();
 
     QSqlQuery info(db);

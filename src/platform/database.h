@@ -57,6 +57,10 @@ class Database {
     void setError(const QString& error) { m_lastError = error; }
 
   private:
+    // Transaction steps share their checks: a closed database fails quietly, a refused step
+    // keeps the driver's reason.
+    bool runOnConnection(bool (QSqlDatabase::*step)());
+
     QString m_connectionName;
     QString m_path;
     QString m_lastError;
@@ -113,7 +117,8 @@ class Recordset {
 
   private:
     bool fail(const QString& error);
-    bool ready();
+    bool databaseReady(); // the bound database is open; otherwise its reason
+    bool ready();         // and the query is open too
     bool flush();
     bool hasCurrentRow() const;
     bool readField(const QString& field, QVariant& value);
