@@ -3,6 +3,7 @@
 #include "app/program_state.h"
 #include "app/store/settings_file.h"
 #include "app/store/student_database.h"
+#include "app/window_look.h"
 #include "platform/card_grid.h"
 #include "platform/text.h"
 
@@ -36,9 +37,7 @@ void CardSheetWindow::windowCreated() {
 
 void CardSheetWindow::initCardSheetWindow() {
     ProgramState& state = programState();
-    for (const QString& className : state.classList)
-        m_ui->组合框1->addItem(className);
-    m_ui->组合框1->setCurrentIndex(state.classList.isEmpty() ? -1 : 0);
+    fillClassBox(m_ui->组合框1);
 
     state.cardSize.height =
         store::readIntegerSetting(store::kSysSection, store::kCardHeightKey, 230);

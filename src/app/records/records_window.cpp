@@ -4,6 +4,7 @@
 #include "app/records/class_code.h"
 #include "app/records/student_number.h"
 #include "app/store/student_database.h"
+#include "app/window_look.h"
 #include "platform/prompts.h"
 #include "ui_records_window.h"
 
@@ -39,12 +40,8 @@ void RecordsWindow::windowCreated() {
 void RecordsWindow::initRecordsWindow() {
     ProgramState& state = programState();
     // 1-2. Both class boxes hold the class list and show its first class.
-    for (const QString& name : state.classList) {
-        ui->组合框1->addItem(name);
-        ui->组合框2->addItem(name);
-    }
-    ui->组合框1->setCurrentIndex(state.classList.isEmpty() ? -1 : 0);
-    ui->组合框2->setCurrentIndex(state.classList.isEmpty() ? -1 : 0);
+    fillClassBox(ui->组合框1);
+    fillClassBox(ui->组合框2);
     // 3. New numbers start with the stored start year, even an empty one.
     ui->编辑框2->setText(state.loadedSettings.startYear);
     // 4.
