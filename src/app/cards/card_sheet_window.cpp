@@ -1,5 +1,6 @@
 #include "app/cards/card_sheet_window.h"
 
+#include "app/assets.h"
 #include "app/program_state.h"
 #include "app/store/settings_file.h"
 #include "app/store/student_database.h"
@@ -15,6 +16,7 @@ CardSheetWindow::CardSheetWindow(QWidget* parent)
     : platform::Window(parent), m_ui(std::make_unique<Ui::CardSheetWindow>()),
       m_template(builtInCardTemplate()) {
     m_ui->setupUi(this);
+    setWindowIcon(assets::programIcon());
     connect(m_ui->按钮1, &QPushButton::clicked, this, &CardSheetWindow::showAllCards);
     connect(m_ui->按钮7, &QPushButton::clicked, this, &CardSheetWindow::findCardsOfClass);
     connect(m_ui->按钮4, &QPushButton::clicked, this, &CardSheetWindow::findCardsByNameOrNumber);

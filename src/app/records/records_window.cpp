@@ -1,5 +1,6 @@
 #include "app/records/records_window.h"
 
+#include "app/assets.h"
 #include "app/program_state.h"
 #include "app/records/class_code.h"
 #include "app/records/student_number.h"
@@ -14,6 +15,7 @@ RecordsWindow::RecordsWindow(QWidget* parent)
     : platform::Window(parent), ui(std::make_unique<Ui::RecordsWindow>()) {
     ui->setupUi(this);
     setFixedSize(777, 513);
+    setWindowIcon(assets::programIcon());
     ui->数据列表框->setColumnWidth(0, 80);
     ui->数据列表框->setColumnWidth(1, 70);
     ui->数据列表框->setColumnWidth(2, 150);
