@@ -39,36 +39,23 @@ struct StoredStudent {
 
 // The students of the folder's database, read directly with SQL.
 QList<StoredStudent> storedStudents(const testing::ProgramFolder& folder) {
-    QList<StoredStudent> students;
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        db.setDatabaseName(folder.file(QStringLiteral("学生信息.mdb")));
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.exec(QStringLiteral(
-                "SELECT \"姓名\", \"班级\", \"照片\", \"编号\" IS NULL FROM \"学生\" ORDER BY id"));
-            while (q.next())
-                students.append({q.value(0).toString(), q.value(1).toString(),
-                                 q.value(2).toByteArray(), q.value(3).toBool()});
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("check"));
-    return students;
+    return testing::withStudentDatabase(folder, [](QSqlDatabase& db) {
+        QList<StoredStudent> students;
+        QSqlQuery q(db);
+        q.exec(QStringLiteral(
+            "SELECT \"姓名\", \"班级\", \"照片\", \"编号\" IS NULL FROM \"学生\" ORDER BY id"));
+        while (q.next())
+            students.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toByteArray(),
+                             q.value(3).toBool()});
+        return students;
+    });
 }
 
 void executeOn(const testing::ProgramFolder& folder, const QString& statement) {
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("alter"));
-        db.setDatabaseName(folder.file(QStringLiteral("学生信息.mdb")));
-        QVERIFY(db.open());
+    testing::withStudentDatabase(folder, [&](QSqlDatabase& db) {
         QSqlQuery q(db);
         QVERIFY2(q.exec(statement), qPrintable(statement));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("alter"));
+    });
 }
 
 template <typename T> T* child(QWidget* window, const char* name) {

@@ -9,7 +9,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
-#include <QUuid>
 
 using platform::Database;
 using platform::Recordset;
@@ -39,20 +38,10 @@ QStringList names(Recordset& rs) {
 
 // Looks at the file through a connection of its own.
 QVariant valueInFile(const QString& path, const QString& sql) {
-    const QString name = QUuid::createUuid().toString();
-    QVariant value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(sql) && q.next())
-                value = q.value(0);
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return value;
+    return testing::withDatabaseFile(path, [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        return db.isOpen() && q.exec(sql) && q.next() ? q.value(0) : QVariant();
+    });
 }
 
 } // namespace

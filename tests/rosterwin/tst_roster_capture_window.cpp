@@ -46,23 +46,16 @@ struct StoredStudent {
 };
 
 QList<StoredStudent> storedStudents(const testing::ProgramFolder& folder) {
-    QList<StoredStudent> students;
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        db.setDatabaseName(folder.file(QStringLiteral("学生信息.mdb")));
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.exec(QStringLiteral(
-                "SELECT \"姓名\", \"班级\", \"编号\", \"照片\" FROM \"学生\" ORDER BY id"));
-            while (q.next())
-                students.append({q.value(0).toString(), q.value(1).toString(),
-                                 q.value(2).toString(), q.value(3).toByteArray()});
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("check"));
-    return students;
+    return testing::withStudentDatabase(folder, [](QSqlDatabase& db) {
+        QList<StoredStudent> students;
+        QSqlQuery q(db);
+        q.exec(QStringLiteral(
+            "SELECT \"姓名\", \"班级\", \"编号\", \"照片\" FROM \"学生\" ORDER BY id"));
+        while (q.next())
+            students.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                             q.value(3).toByteArray()});
+        return students;
+    });
 }
 
 template <typename T> T* child(QWidget* window, const char* name) {

@@ -59,23 +59,26 @@ void ProgramFolder::writeSettingsFile(const QString& text) const {
     out.write(encoder.encode(text));
 }
 
-namespace {
-template <typename F> auto withDatabase(const QString& path, F f) {
-    const QString name = QUuid::createUuid().toString();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(path);
-    db.open();
-    auto result = f(db);
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name);
-    return result;
+DirectConnection::DirectConnection(const QString& path)
+    : m_name(QUuid::createUuid().toString()),
+      m_database(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name)) {
+    m_database.setDatabaseName(path);
+    m_database.open();
 }
-} // namespace
+
+DirectConnection::~DirectConnection() {
+    m_database.close();
+    m_database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QString studentDatabasePath(const ProgramFolder& folder) {
+    return folder.file(QStringLiteral("学生信息.mdb"));
+}
 
 qint64 ProgramFolder::addStudent(const QString& name, const QString& className,
                                  const QVariant& number, const QByteArray& photo) const {
-    return withDatabase(file(QStringLiteral("学生信息.mdb")), [&](QSqlDatabase& db) {
+    return withStudentDatabase(*this, [&](QSqlDatabase& db) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral(
             "INSERT INTO \"学生\" (\"姓名\", \"班级\", \"编号\", \"照片\") VALUES (?, ?, ?, ?)"));
@@ -90,16 +93,15 @@ qint64 ProgramFolder::addStudent(const QString& name, const QString& className,
 }
 
 int ProgramFolder::studentCount() const {
-    return withDatabase(file(QStringLiteral("学生信息.mdb")), [](QSqlDatabase& db) {
+    return withStudentDatabase(*this, [](QSqlDatabase& db) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("SELECT count(*) FROM \"学生\""));
         return q.next() ? q.value(0).toInt() : -1;
     });
 }
 
-void runSql(const ProgramFolder& folder, const QString& statement)
-{
-    withDatabase(folder.file(QStringLiteral("学生信息.mdb")), [&](QSqlDatabase& db) {
+void runSql(const ProgramFolder& folder, const QString& statement) {
+    withStudentDatabase(folder, [&](QSqlDatabase& db) {
         QSqlQuery q(db);
         if (!q.exec(statement))
             qFatal("%s: %s", qPrintable(statement), qPrintable(q.lastError().text()));

@@ -4,6 +4,7 @@
 #include "platform/pictures.h"
 #include "platform/scripted_prompts.h"
 
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -35,6 +36,37 @@ class ProgramFolder {
     QTemporaryDir m_dir;
     platform::ScriptedPrompts* m_prompts = nullptr;
 };
+
+// A connection of its own to an SQLite file, for looking at or changing the file directly (not
+// through the program); closed and removed again when it goes. database() is closed when the
+// file did not open.
+class DirectConnection {
+  public:
+    explicit DirectConnection(const QString& path);
+    ~DirectConnection();
+    DirectConnection(const DirectConnection&) = delete;
+    DirectConnection& operator=(const DirectConnection&) = delete;
+    QSqlDatabase& database() { return m_database; }
+
+  private:
+    QString m_name;
+    QSqlDatabase m_database;
+};
+
+// Runs f(QSqlDatabase&) on a direct connection to the file at path; returns what f returns.
+template <typename F> auto withDatabaseFile(const QString& path, F f) {
+    DirectConnection connection(path);
+    return f(connection.database());
+}
+
+// The same on the folder's student database; stops the test when it does not open.
+QString studentDatabasePath(const ProgramFolder& folder);
+template <typename F> auto withStudentDatabase(const ProgramFolder& folder, F f) {
+    DirectConnection connection(studentDatabasePath(folder));
+    if (!connection.database().isOpen())
+        qFatal("cannot open the test database");
+    return f(connection.database());
+}
 
 // Runs one SQL statement on the folder's database directly (not through the program);
 // stops the test when it fails.
