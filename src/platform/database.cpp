@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -26,8 +27,7 @@ QString quoted(const QString& identifier) {
 }
 
 QString errorText(const QSqlError& error) {
-    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return text.isEmpty() ? QStringLiteral("数据库操作失败") : text;
+    return databaseErrorText(error);
 }
 
 bool isLargeType(const QString& declaredType) {
@@ -37,6 +37,46 @@ bool isLargeType(const QString& declaredType) {
 }
 
 } // namespace
+
+QString databaseErrorText(const QSqlError& error) {
+    const QString driverText = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    if (driverText.isEmpty())
+        return QStringLiteral("数据库操作失败");
+    // The operator reads the reason in Chinese; the driver's own words stay beside it for
+    // whoever looks further.
+    const QString what = QStringLiteral("%1（%2）");
+    static const QRegularExpression missingTable(QStringLiteral("^no such table: (.+)$"));
+    static const QRegularExpression missingColumn(QStringLiteral("^no such column: (.+)$"));
+    if (const QRegularExpressionMatch m = missingTable.match(driverText); m.hasMatch())
+        return what.arg(QStringLiteral("数据库里没有数据表“%1”").arg(m.captured(1)), driverText);
+    if (const QRegularExpressionMatch m = missingColumn.match(driverText); m.hasMatch())
+        return what.arg(QStringLiteral("数据表里没有字段“%1”").arg(m.captured(1)), driverText);
+    bool isNumber = false;
+    const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff;
+    if (!isNumber)
+        return driverText;
+    switch (code) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return what.arg(QStringLiteral("数据库文件正被其他程序使用"), driverText);
+    case 8: // SQLITE_READONLY
+        return what.arg(QStringLiteral("数据库文件是只读的，不能写入"), driverText);
+    case 10: // SQLITE_IOERR
+        return what.arg(QStringLiteral("读写数据库文件时出错"), driverText);
+    case 11: // SQLITE_CORRUPT
+        return what.arg(QStringLiteral("数据库文件已损坏"), driverText);
+    case 13: // SQLITE_FULL
+        return what.arg(QStringLiteral("磁盘已满"), driverText);
+    case 14: // SQLITE_CANTOPEN
+        return what.arg(QStringLiteral("无法打开数据库文件"), driverText);
+    case 19: // SQLITE_CONSTRAINT
+        return what.arg(QStringLiteral("数据不符合数据表的约束"), driverText);
+    case 26: // SQLITE_NOTADB
+        return what.arg(QStringLiteral("文件不是数据库"), driverText);
+    default:
+        return driverText;
+    }
+}
 
 // ---- Database ----
 
