@@ -7,6 +7,8 @@
 #include "test_support.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -161,6 +163,7 @@ class CardSheetWindowTest : public QObject {
     void emptyClassListLooksForTheEmptyClass();
     void cardSizeIsLimitedFromAbove_data();
     void cardSizeIsLimitedFromAbove();
+    void cardSizeThatCannotBeSavedIsReported();
     void savedSizeShowsAndSizesTheCellsAtTheNextOpening();
     void copyAndPasteAlsoIntoGapsAndAcrossOpenings();
     void copyFromACellWithoutCardKeepsTheEarlierCopy();
@@ -359,6 +362,27 @@ void CardSheetWindowTest::cardSizeIsLimitedFromAbove() {
     QCOMPARE(readSetting(kSysSection, kCardWidthKey), QString::number(savedWidth));
     QCOMPARE(readSetting(kSysSection, kCardHeightKey), QString::number(savedHeight));
     QVERIFY(folder.prompts().messages.isEmpty());
+}
+
+void CardSheetWindowTest::cardSizeThatCannotBeSavedIsReported() {
+    testing::ProgramFolder folder;
+    // A folder in the settings file's place cannot be written.
+    const QString settingsFile = folder.file(QStringLiteral("sys.ini"));
+    QVERIFY(QFile::remove(settingsFile));
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sys.ini")));
+    Sheet sheet;
+    folder.prompts().messages.clear();
+    sheet.setText("编辑框2", QStringLiteral("324"));
+    sheet.setText("编辑框3", QStringLiteral("204"));
+    sheet.click("按钮8");
+    QCOMPARE(folder.prompts().messages.size(), 1);
+    const QString message = folder.prompts().messages[0].text;
+    QVERIFY2(message.startsWith(QStringLiteral("证件大小没有保存")), qPrintable(message));
+    QVERIFY2(message.contains(settingsFile), qPrintable(message));
+    QVERIFY(message.contains(QStringLiteral("原因")));
+    // The sheet goes on with the size for this session.
+    QCOMPARE(app::programState().cardSize.width, 324);
+    QCOMPARE(app::programState().cardSize.height, 204);
 }
 
 void CardSheetWindowTest::savedSizeShowsAndSizesTheCellsAtTheNextOpening() {
