@@ -5,7 +5,7 @@
 #include "app/store/settings_file.h"
 #include "app/store/student_database.h"
 #include "app/window_look.h"
-#include "platform/card_grid.h"
+#include "platform/picture_grid.h"
 #include "platform/text.h"
 
 #include "ui_card_sheet_window.h"
@@ -29,7 +29,7 @@ CardSheetWindow::CardSheetWindow(QWidget* parent)
 
 CardSheetWindow::~CardSheetWindow() = default;
 
-platform::CardGrid* CardSheetWindow::cardGrid() const {
+platform::PictureGrid* CardSheetWindow::cardGrid() const {
     return m_ui->高级表格1;
 }
 
