@@ -347,27 +347,8 @@ class TestDirectCaptureWindow : public QObject {
                      {"重置数据库", app::makeSettingsWindow},
                      {"证件预览", app::makeCardSheetWindow}};
         for (const auto& entry : items) {
-            // The class of the window that the item should open (none while that window is
-            // not part of the build).
-            std::unique_ptr<platform::Window> probe(entry.maker());
-            const QString expected =
-                probe ? QString::fromLatin1(probe->metaObject()->className()) : QString();
-            probe.reset();
-
-            // The tool window is modal: it is closed from inside its own event loop, as the
-            // operator would close it, and the menu item returns then.
-            QString opened;
-            QTimer::singleShot(0, window, [&] {
-                const QList<platform::Window*> loaded = platform::loadedWindows();
-                if (loaded.size() > 1 && loaded.last() != window) {
-                    opened = QString::fromLatin1(loaded.last()->metaObject()->className());
-                    platform::closeWindow(loaded.last());
-                }
-            });
-            child<QAction>(window, entry.item)->trigger();
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCOMPARE(opened, expected);
+            QCOMPARE(testing::openAndCloseToolWindow(window, child<QAction>(window, entry.item)),
+                     testing::windowClassMadeBy(entry.maker));
             // The capture window is left as it was.
             QVERIFY(m_window);
             QVERIFY(window->isLoaded());

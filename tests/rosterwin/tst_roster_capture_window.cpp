@@ -213,23 +213,9 @@ class TestRosterCaptureWindow : public QObject {
                      {"证件设置", app::makeSettingsWindow},
                      {"打印查看", app::makeCardSheetWindow}};
         for (const auto& entry : items) {
-            std::unique_ptr<platform::Window> probe(entry.maker());
-            const QString expected =
-                probe ? QString::fromLatin1(probe->metaObject()->className()) : QString();
-            probe.reset();
-            // Closed from inside its own event loop, as the operator closes it.
-            QString opened;
-            QTimer::singleShot(0, m_window, [&] {
-                const QList<platform::Window*> loaded = platform::loadedWindows();
-                if (loaded.size() > 1 && loaded.last() != m_window) {
-                    opened = QString::fromLatin1(loaded.last()->metaObject()->className());
-                    platform::closeWindow(loaded.last());
-                }
-            });
-            child<QAction>(m_window, entry.item)->trigger();
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCOMPARE(opened, expected);
+            QCOMPARE(
+                testing::openAndCloseToolWindow(m_window, child<QAction>(m_window, entry.item)),
+                testing::windowClassMadeBy(entry.maker));
             // Nothing of the roster window is refreshed.
             QVERIFY(m_window && m_window->isLoaded());
             QCOMPARE(list()->rowCount(), 7);

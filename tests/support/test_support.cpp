@@ -3,7 +3,9 @@
 #include "app/program_state.h"
 #include "platform/windows.h"
 
+#include <QAction>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -12,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringEncoder>
+#include <QTimer>
 #include <QUuid>
 
 namespace testing {
@@ -107,6 +110,26 @@ void runSql(const ProgramFolder& folder, const QString& statement) {
             qFatal("%s: %s", qPrintable(statement), qPrintable(q.lastError().text()));
         return 0;
     });
+}
+
+QString windowClassMadeBy(platform::Window* (*maker)()) {
+    const std::unique_ptr<platform::Window> window(maker());
+    return window ? QString::fromLatin1(window->metaObject()->className()) : QString();
+}
+
+QString openAndCloseToolWindow(platform::Window* owner, QAction* item) {
+    QString opened;
+    QTimer::singleShot(0, owner, [&] {
+        const QList<platform::Window*> loaded = platform::loadedWindows();
+        if (loaded.size() > 1 && loaded.last() != owner) {
+            opened = QString::fromLatin1(loaded.last()->metaObject()->className());
+            platform::closeWindow(loaded.last());
+        }
+    });
+    item->trigger();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return opened;
 }
 
 platform::PictureBytes makeJpeg(int width, int height, QColor colour, int seed) {

@@ -9,6 +9,11 @@
 
 #include <memory>
 
+class QAction;
+namespace platform {
+class Window;
+}
+
 namespace testing {
 
 // A fresh program folder: the starter database and settings file made by the real tool,
@@ -71,6 +76,15 @@ template <typename F> auto withStudentDatabase(const ProgramFolder& folder, F f)
 // Runs one SQL statement on the folder's database directly (not through the program);
 // stops the test when it fails.
 void runSql(const ProgramFolder& folder, const QString& statement);
+
+// The class name of the window that maker makes; empty when it makes none (a window not yet
+// part of the build).
+QString windowClassMadeBy(platform::Window* (*maker)());
+
+// Triggers item, a menu item of owner that loads a tool window modally; closes that window
+// from inside its own event loop, as the operator would, and gives its class name (empty when
+// no window opened). Returns when the item's handler has returned.
+QString openAndCloseToolWindow(platform::Window* owner, QAction* item);
 
 // A real JPEG of the given size, filled with colour, with a small mark so that two pictures of
 // one colour can still differ by seed.
