@@ -55,27 +55,20 @@ QString databaseErrorText(const QSqlError& error) {
     const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff;
     if (!isNumber)
         return driverText;
-    switch (code) {
-    case 5: // SQLITE_BUSY
-    case 6: // SQLITE_LOCKED
-        return what.arg(QStringLiteral("数据库文件正被其他程序使用"), driverText);
-    case 8: // SQLITE_READONLY
-        return what.arg(QStringLiteral("数据库文件是只读的，不能写入"), driverText);
-    case 10: // SQLITE_IOERR
-        return what.arg(QStringLiteral("读写数据库文件时出错"), driverText);
-    case 11: // SQLITE_CORRUPT
-        return what.arg(QStringLiteral("数据库文件已损坏"), driverText);
-    case 13: // SQLITE_FULL
-        return what.arg(QStringLiteral("磁盘已满"), driverText);
-    case 14: // SQLITE_CANTOPEN
-        return what.arg(QStringLiteral("无法打开数据库文件"), driverText);
-    case 19: // SQLITE_CONSTRAINT
-        return what.arg(QStringLiteral("数据不符合数据表的约束"), driverText);
-    case 26: // SQLITE_NOTADB
-        return what.arg(QStringLiteral("文件不是数据库"), driverText);
-    default:
-        return driverText;
-    }
+    // SQLite's primary result codes that an operator can act on.
+    static const QHash<int, QString> reasons = {
+        {5, QStringLiteral("数据库文件正被其他程序使用")},   // SQLITE_BUSY
+        {6, QStringLiteral("数据库文件正被其他程序使用")},   // SQLITE_LOCKED
+        {8, QStringLiteral("数据库文件是只读的，不能写入")}, // SQLITE_READONLY
+        {10, QStringLiteral("读写数据库文件时出错")},        // SQLITE_IOERR
+        {11, QStringLiteral("数据库文件已损坏")},            // SQLITE_CORRUPT
+        {13, QStringLiteral("磁盘已满")},                    // SQLITE_FULL
+        {14, QStringLiteral("无法打开数据库文件")},          // SQLITE_CANTOPEN
+        {19, QStringLiteral("数据不符合数据表的约束")},      // SQLITE_CONSTRAINT
+        {26, QStringLiteral("文件不是数据库")},              // SQLITE_NOTADB
+    };
+    const auto reason = reasons.constFind(code);
+    return reason == reasons.constEnd() ? driverText : what.arg(*reason, driverText);
 }
 
 // ---- Database ----
