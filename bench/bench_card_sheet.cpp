@@ -5,8 +5,8 @@
 //   ./build/bench/bench_card_sheet
 #include "app/cards/card_sheet_window.h"
 #include "app/program_state.h"
-#include "platform/card_grid.h"
 #include "platform/files.h"
+#include "platform/picture_grid.h"
 #include "platform/windows.h"
 #include "test_support.h"
 
@@ -126,7 +126,7 @@ void click(const char* button) {
 }
 
 int cardCount() {
-    platform::CardGrid* grid = fixture.window->cardGrid();
+    platform::PictureGrid* grid = fixture.window->cardGrid();
     int cards = 0;
     for (int r = 0; r < grid->rowCount(); r += 2)
         for (int c : {1, 3})

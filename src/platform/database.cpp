@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -26,8 +27,7 @@ QString quoted(const QString& identifier) {
 }
 
 QString errorText(const QSqlError& error) {
-    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return text.isEmpty() ? QStringLiteral("数据库操作失败") : text;
+    return databaseErrorText(error);
 }
 
 bool isLargeType(const QString& declaredType) {
@@ -37,6 +37,39 @@ bool isLargeType(const QString& declaredType) {
 }
 
 } // namespace
+
+QString databaseErrorText(const QSqlError& error) {
+    const QString driverText = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    if (driverText.isEmpty())
+        return QStringLiteral("数据库操作失败");
+    // The operator reads the reason in Chinese; the driver's own words stay beside it for
+    // whoever looks further.
+    const QString what = QStringLiteral("%1（%2）");
+    static const QRegularExpression missingTable(QStringLiteral("^no such table: (.+)$"));
+    static const QRegularExpression missingColumn(QStringLiteral("^no such column: (.+)$"));
+    if (const QRegularExpressionMatch m = missingTable.match(driverText); m.hasMatch())
+        return what.arg(QStringLiteral("数据库里没有数据表“%1”").arg(m.captured(1)), driverText);
+    if (const QRegularExpressionMatch m = missingColumn.match(driverText); m.hasMatch())
+        return what.arg(QStringLiteral("数据表里没有字段“%1”").arg(m.captured(1)), driverText);
+    bool isNumber = false;
+    const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff;
+    if (!isNumber)
+        return driverText;
+    // SQLite's primary result codes that an operator can act on.
+    static const QHash<int, QString> reasons = {
+        {5, QStringLiteral("数据库文件正被其他程序使用")},   // SQLITE_BUSY
+        {6, QStringLiteral("数据库文件正被其他程序使用")},   // SQLITE_LOCKED
+        {8, QStringLiteral("数据库文件是只读的，不能写入")}, // SQLITE_READONLY
+        {10, QStringLiteral("读写数据库文件时出错")},        // SQLITE_IOERR
+        {11, QStringLiteral("数据库文件已损坏")},            // SQLITE_CORRUPT
+        {13, QStringLiteral("磁盘已满")},                    // SQLITE_FULL
+        {14, QStringLiteral("无法打开数据库文件")},          // SQLITE_CANTOPEN
+        {19, QStringLiteral("数据不符合数据表的约束")},      // SQLITE_CONSTRAINT
+        {26, QStringLiteral("文件不是数据库")},              // SQLITE_NOTADB
+    };
+    const auto reason = reasons.constFind(code);
+    return reason == reasons.constEnd() ? driverText : what.arg(*reason, driverText);
+}
 
 // ---- Database ----
 
@@ -129,32 +162,22 @@ bool Database::execute(const QString& statement, const QVariantList& values) {
 }
 
 bool Database::transaction() {
-    if (!m_open)
-        return false;
-    QSqlDatabase db = connection();
-    if (!db.transaction()) {
-        m_lastError = errorText(db.lastError());
-        return false;
-    }
-    return true;
+    return runOnConnection(&QSqlDatabase::transaction);
 }
 
 bool Database::commit() {
-    if (!m_open)
-        return false;
-    QSqlDatabase db = connection();
-    if (!db.commit()) {
-        m_lastError = errorText(db.lastError());
-        return false;
-    }
-    return true;
+    return runOnConnection(&QSqlDatabase::commit);
 }
 
 bool Database::rollback() {
+    return runOnConnection(&QSqlDatabase::rollback);
+}
+
+bool Database::runOnConnection(bool (QSqlDatabase::*step)()) {
     if (!m_open)
         return false;
     QSqlDatabase db = connection();
-    if (!db.rollback()) {
+    if (!(db.*step)()) {
         m_lastError = errorText(db.lastError());
         return false;
     }
@@ -168,11 +191,17 @@ bool Recordset::fail(const QString& error) {
     return false;
 }
 
-bool Recordset::ready() {
+bool Recordset::databaseReady() {
     if (!m_database || !m_database->isOpen()) {
         QString why = m_database ? m_database->lastError() : QString();
         return fail(why.isEmpty() ? QStringLiteral("数据库没有打开") : why);
     }
+    return true;
+}
+
+bool Recordset::ready() {
+    if (!databaseReady())
+        return false;
     if (!m_open)
         return fail(QStringLiteral("记录集没有打开"));
     return true;
@@ -185,10 +214,8 @@ QString Recordset::quotedTable() const {
 bool Recordset::openQuery(const SqlQuery& query) {
     close();
     m_query = query;
-    if (!m_database || !m_database->isOpen()) {
-        QString why = m_database ? m_database->lastError() : QString();
-        return fail(why.isEmpty() ? QStringLiteral("数据库没有打开") : why);
-    }
+    if (!databaseReady())
+        return false;
     QSqlDatabase db = m_database->connection();
 
     QSqlQuery info(db);

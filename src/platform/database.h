@@ -16,6 +16,7 @@
 #include <QList>
 #include <QMap>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -25,6 +26,10 @@ namespace platform {
 // A query over one table: the rows of table that satisfy condition (an SQL expression whose
 // "?" placeholders take values in order; empty selects every row), in the order of orderBy
 // (an SQL ordering; empty orders by the row key so that two runs agree).
+// The reason of a failed database step in words the operator reads (Chinese), with the
+// driver's own text beside it; never empty.
+QString databaseErrorText(const QSqlError& error);
+
 struct SqlQuery {
     QString table;
     QString condition;
@@ -57,6 +62,10 @@ class Database {
     void setError(const QString& error) { m_lastError = error; }
 
   private:
+    // Transaction steps share their checks: a closed database fails quietly, a refused step
+    // keeps the driver's reason.
+    bool runOnConnection(bool (QSqlDatabase::*step)());
+
     QString m_connectionName;
     QString m_path;
     QString m_lastError;
@@ -113,7 +122,8 @@ class Recordset {
 
   private:
     bool fail(const QString& error);
-    bool ready();
+    bool databaseReady(); // the bound database is open; otherwise its reason
+    bool ready();         // and the query is open too
     bool flush();
     bool hasCurrentRow() const;
     bool readField(const QString& field, QVariant& value);

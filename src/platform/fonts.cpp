@@ -6,7 +6,8 @@ namespace platform {
 
 QFont makeFont(const QString& face, int pointSize, bool bold, bool italic) {
     QFont font(face);
-    // Pixel sizes keep a text the same size on a 400 x 260 card, on screen and on paper.
+    // Pixel sizes keep a text the same size against a picture of fixed pixels, on screen and
+    // on paper.
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(pointSize * 96.0 / 72.0))));
     font.setBold(bold);
     font.setItalic(italic);

@@ -21,7 +21,7 @@ enum MessageAnswer { AnswerOk = 0, AnswerCancel = 2, AnswerYes = 5, AnswerNo = 6
 // A font as the font dialog chooses it, with the text colour.
 struct FontChoice {
     QString face;
-    int size = 0; // in points, the size that labels, keys and the card use alike (makeFont)
+    int size = 0; // in points, the size that labels, keys and canvases use alike (makeFont)
     bool bold = false;
     bool italic = false;
     QColor colour = Qt::black;

@@ -39,36 +39,23 @@ struct StoredStudent {
 
 // The students of the folder's database, read directly with SQL.
 QList<StoredStudent> storedStudents(const testing::ProgramFolder& folder) {
-    QList<StoredStudent> students;
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        db.setDatabaseName(folder.file(QStringLiteral("学生信息.mdb")));
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.exec(QStringLiteral(
-                "SELECT \"姓名\", \"班级\", \"照片\", \"编号\" IS NULL FROM \"学生\" ORDER BY id"));
-            while (q.next())
-                students.append({q.value(0).toString(), q.value(1).toString(),
-                                 q.value(2).toByteArray(), q.value(3).toBool()});
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("check"));
-    return students;
+    return testing::withStudentDatabase(folder, [](QSqlDatabase& db) {
+        QList<StoredStudent> students;
+        QSqlQuery q(db);
+        q.exec(QStringLiteral(
+            "SELECT \"姓名\", \"班级\", \"照片\", \"编号\" IS NULL FROM \"学生\" ORDER BY id"));
+        while (q.next())
+            students.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toByteArray(),
+                             q.value(3).toBool()});
+        return students;
+    });
 }
 
 void executeOn(const testing::ProgramFolder& folder, const QString& statement) {
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("alter"));
-        db.setDatabaseName(folder.file(QStringLiteral("学生信息.mdb")));
-        QVERIFY(db.open());
+    testing::withStudentDatabase(folder, [&](QSqlDatabase& db) {
         QSqlQuery q(db);
         QVERIFY2(q.exec(statement), qPrintable(statement));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("alter"));
+    });
 }
 
 template <typename T> T* child(QWidget* window, const char* name) {
@@ -360,27 +347,8 @@ class TestDirectCaptureWindow : public QObject {
                      {"重置数据库", app::makeSettingsWindow},
                      {"证件预览", app::makeCardSheetWindow}};
         for (const auto& entry : items) {
-            // The class of the window that the item should open (none while that window is
-            // not part of the build).
-            std::unique_ptr<platform::Window> probe(entry.maker());
-            const QString expected =
-                probe ? QString::fromLatin1(probe->metaObject()->className()) : QString();
-            probe.reset();
-
-            // The tool window is modal: it is closed from inside its own event loop, as the
-            // operator would close it, and the menu item returns then.
-            QString opened;
-            QTimer::singleShot(0, window, [&] {
-                const QList<platform::Window*> loaded = platform::loadedWindows();
-                if (loaded.size() > 1 && loaded.last() != window) {
-                    opened = QString::fromLatin1(loaded.last()->metaObject()->className());
-                    platform::closeWindow(loaded.last());
-                }
-            });
-            child<QAction>(window, entry.item)->trigger();
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCOMPARE(opened, expected);
+            QCOMPARE(testing::openAndCloseToolWindow(window, child<QAction>(window, entry.item)),
+                     testing::windowClassMadeBy(entry.maker));
             // The capture window is left as it was.
             QVERIFY(m_window);
             QVERIFY(window->isLoaded());

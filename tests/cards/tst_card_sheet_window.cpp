@@ -3,10 +3,12 @@
 #include "app/cards/card_sheet_window.h"
 #include "app/program_state.h"
 #include "app/store/settings_file.h"
-#include "platform/card_grid.h"
+#include "platform/picture_grid.h"
 #include "test_support.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -54,7 +56,7 @@ class Sheet {
     Sheet& operator=(const Sheet&) = delete;
 
     app::CardSheetWindow* window() const { return m_window; }
-    platform::CardGrid* grid() const { return m_window->cardGrid(); }
+    platform::PictureGrid* grid() const { return m_window->cardGrid(); }
     template <typename T> T* find(const char* name) const {
         T* widget = m_window->findChild<T*>(QString::fromUtf8(name));
         if (!widget)
@@ -161,6 +163,7 @@ class CardSheetWindowTest : public QObject {
     void emptyClassListLooksForTheEmptyClass();
     void cardSizeIsLimitedFromAbove_data();
     void cardSizeIsLimitedFromAbove();
+    void cardSizeThatCannotBeSavedIsReported();
     void savedSizeShowsAndSizesTheCellsAtTheNextOpening();
     void copyAndPasteAlsoIntoGapsAndAcrossOpenings();
     void copyFromACellWithoutCardKeepsTheEarlierCopy();
@@ -215,14 +218,14 @@ void CardSheetWindowTest::layOutPlacesTwoCardsARow() {
     sheet.find<QComboBox>("组合框1")->setCurrentIndex(1);
     sheet.click("按钮7");
     QCOMPARE(sheet.heading(), kClassB + QStringLiteral("的证件"));
-    platform::CardGrid* grid = sheet.grid();
+    platform::PictureGrid* grid = sheet.grid();
     QCOMPARE(grid->rowCount(), rows);
     QCOMPARE(sheet.cardCells(), cards);
     // The card columns get their width and picture type even on an empty sheet.
     QCOMPARE(grid->columnWidth(1), 300);
     QCOMPARE(grid->columnWidth(3), 300);
-    QCOMPARE(grid->columnCellType(1), platform::CardGrid::PictureCell);
-    QCOMPARE(grid->columnCellType(3), platform::CardGrid::PictureCell);
+    QCOMPARE(grid->columnCellType(1), platform::PictureGrid::PictureCell);
+    QCOMPARE(grid->columnCellType(3), platform::PictureGrid::PictureCell);
     QCOMPARE(grid->columnWidth(0), grid->defaultColumnWidth());
     QCOMPARE(grid->columnWidth(2), grid->defaultColumnWidth());
     for (int r = 0; r < rows; ++r)
@@ -361,6 +364,27 @@ void CardSheetWindowTest::cardSizeIsLimitedFromAbove() {
     QVERIFY(folder.prompts().messages.isEmpty());
 }
 
+void CardSheetWindowTest::cardSizeThatCannotBeSavedIsReported() {
+    testing::ProgramFolder folder;
+    // A folder in the settings file's place cannot be written.
+    const QString settingsFile = folder.file(QStringLiteral("sys.ini"));
+    QVERIFY(QFile::remove(settingsFile));
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sys.ini")));
+    Sheet sheet;
+    folder.prompts().messages.clear();
+    sheet.setText("编辑框2", QStringLiteral("324"));
+    sheet.setText("编辑框3", QStringLiteral("204"));
+    sheet.click("按钮8");
+    QCOMPARE(folder.prompts().messages.size(), 1);
+    const QString message = folder.prompts().messages[0].text;
+    QVERIFY2(message.startsWith(QStringLiteral("证件大小没有保存")), qPrintable(message));
+    QVERIFY2(message.contains(settingsFile), qPrintable(message));
+    QVERIFY(message.contains(QStringLiteral("原因")));
+    // The sheet goes on with the size for this session.
+    QCOMPARE(app::programState().cardSize.width, 324);
+    QCOMPARE(app::programState().cardSize.height, 204);
+}
+
 void CardSheetWindowTest::savedSizeShowsAndSizesTheCellsAtTheNextOpening() {
     testing::ProgramFolder folder;
     for (int i = 0; i < 3; ++i)
@@ -394,7 +418,7 @@ void CardSheetWindowTest::copyAndPasteAlsoIntoGapsAndAcrossOpenings() {
     QByteArray green;
     {
         Sheet sheet;
-        platform::CardGrid* grid = sheet.grid();
+        platform::PictureGrid* grid = sheet.grid();
         green = grid->cellPicture(0, 3);
         sheet.clickCell(0, 3);
         QCOMPARE(QPoint(grid->currentColumn(), grid->currentRow()), QPoint(3, 0));
@@ -425,11 +449,11 @@ void CardSheetWindowTest::copyFromACellWithoutCardKeepsTheEarlierCopy() {
     for (int i = 0; i < 3; ++i)
         folder.addStudent(QStringLiteral("学生%1").arg(i), kClassA, {});
     Sheet sheet;
-    platform::CardGrid* grid = sheet.grid();
+    platform::PictureGrid* grid = sheet.grid();
     // Nothing copied yet: paste puts an empty picture, which is no card to copy.
     sheet.clickCell(0, 3);
     sheet.click("按钮6");
-    QCOMPARE(grid->cell(0, 3).type, platform::CardGrid::PictureCell);
+    QCOMPARE(grid->cell(0, 3).type, platform::PictureGrid::PictureCell);
     QVERIFY(grid->cellPicture(0, 3).isEmpty());
 
     const QByteArray first = grid->cellPicture(0, 1);

@@ -4,7 +4,7 @@
 #include "app/program_state.h"
 #include "designer_support.h"
 #include "platform/animation_box.h"
-#include "platform/card_grid.h"
+#include "platform/picture_grid.h"
 #include "platform/fonts.h"
 #include "test_support.h"
 

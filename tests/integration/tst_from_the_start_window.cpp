@@ -8,7 +8,7 @@
 #include "app/program_state.h"
 #include "designer_support.h"
 #include "platform/canvas.h"
-#include "platform/card_grid.h"
+#include "platform/picture_grid.h"
 #include "platform/files.h"
 #include "platform/picture_box.h"
 #include "platform/video_device.h"

@@ -7,9 +7,9 @@
 
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
-#include <QUuid>
 
 using platform::Database;
 using platform::Recordset;
@@ -39,20 +39,10 @@ QStringList names(Recordset& rs) {
 
 // Looks at the file through a connection of its own.
 QVariant valueInFile(const QString& path, const QString& sql) {
-    const QString name = QUuid::createUuid().toString();
-    QVariant value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(sql) && q.next())
-                value = q.value(0);
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return value;
+    return testing::withDatabaseFile(path, [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        return db.isOpen() && q.exec(sql) && q.next() ? q.value(0) : QVariant();
+    });
 }
 
 } // namespace
@@ -88,6 +78,8 @@ class TestRecordset : public QObject {
     void unboundRecordset();
     void queryOnMissingTableFails();
     void reopenAfterClose();
+    void errorReasonsInChinese_data();
+    void errorReasonsInChinese();
 
   private:
     QString databasePath() const { return m_folder->file(QStringLiteral("学生信息.mdb")); }
@@ -612,6 +604,43 @@ void TestRecordset::reopenAfterClose() {
     QVERIFY(m_db->open(databasePath()));
     QVERIFY(rs.openQuery(everyRow()));
     QCOMPARE(rs.textField("姓名"), QStringLiteral("甲"));
+}
+
+void TestRecordset::errorReasonsInChinese_data() {
+    QTest::addColumn<QString>("driverText");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("locked") << "database is locked"
+                            << "5"
+                            << "数据库文件正被其他程序使用（database is locked）";
+    QTest::newRow("read-only")
+        << "attempt to write a readonly database"
+        << "8"
+        << "数据库文件是只读的，不能写入（attempt to write a readonly database）";
+    QTest::newRow("extended code") << "disk I/O error"
+                                   << "522"
+                                   << "读写数据库文件时出错（disk I/O error）";
+    QTest::newRow("missing table") << "no such table: 学生"
+                                   << "1"
+                                   << "数据库里没有数据表“学生”（no such table: 学生）";
+    QTest::newRow("missing field") << "no such column: 编号"
+                                   << "1"
+                                   << "数据表里没有字段“编号”（no such column: 编号）";
+    QTest::newRow("other") << "near \"x\": syntax error"
+                           << "1"
+                           << "near \"x\": syntax error";
+    QTest::newRow("no words") << ""
+                              << ""
+                              << "数据库操作失败";
+}
+
+void TestRecordset::errorReasonsInChinese() {
+    QFETCH(QString, driverText);
+    QFETCH(QString, code);
+    QFETCH(QString, expected);
+    QCOMPARE(platform::databaseErrorText(
+                 QSqlError(QString(), driverText, QSqlError::StatementError, code)),
+             expected);
 }
 
 QTEST_GUILESS_MAIN(TestRecordset)

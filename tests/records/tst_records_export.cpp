@@ -35,6 +35,7 @@ class RecordsExportTest : public QObject {
     void duplicateNamesAreNotOverwritten();
     void slashesStayInsideTheFolder();
     void emptyListingMakesTheFolderAndSucceeds();
+    void folderThatTheDesktopCannotShowIsReported();
     void failedWritesAreCountedAndExplained();
     void unusableFolderIsReported();
     void emptyFolderTextIsRefused();
@@ -141,6 +142,17 @@ void RecordsExportTest::emptyListingMakesTheFolderAndSucceeds() {
     QVERIFY(QDir(exportFolder()).exists());
     QCOMPARE(filesIn(exportFolder()), QStringList{});
     QCOMPARE(m_folder->prompts().desktopOpened, QStringList{exportFolder()});
+}
+
+void RecordsExportTest::folderThatTheDesktopCannotShowIsReported() {
+    RecordsWindowDriver w({"八(1)班"});
+    m_folder->prompts().desktopOpens = false;
+    w.click("按钮8");
+    const QStringList told = m_folder->prompts().messageTexts();
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(told[0], QStringLiteral("导出成功"));
+    QVERIFY2(told[1].contains(exportFolder()) && told[1].contains(QStringLiteral("文件管理器")),
+             qPrintable(told[1]));
 }
 
 void RecordsExportTest::failedWritesAreCountedAndExplained() {

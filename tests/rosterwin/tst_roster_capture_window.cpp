@@ -46,23 +46,16 @@ struct StoredStudent {
 };
 
 QList<StoredStudent> storedStudents(const testing::ProgramFolder& folder) {
-    QList<StoredStudent> students;
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        db.setDatabaseName(folder.file(QStringLiteral("学生信息.mdb")));
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.exec(QStringLiteral(
-                "SELECT \"姓名\", \"班级\", \"编号\", \"照片\" FROM \"学生\" ORDER BY id"));
-            while (q.next())
-                students.append({q.value(0).toString(), q.value(1).toString(),
-                                 q.value(2).toString(), q.value(3).toByteArray()});
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("check"));
-    return students;
+    return testing::withStudentDatabase(folder, [](QSqlDatabase& db) {
+        QList<StoredStudent> students;
+        QSqlQuery q(db);
+        q.exec(QStringLiteral(
+            "SELECT \"姓名\", \"班级\", \"编号\", \"照片\" FROM \"学生\" ORDER BY id"));
+        while (q.next())
+            students.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                             q.value(3).toByteArray()});
+        return students;
+    });
 }
 
 template <typename T> T* child(QWidget* window, const char* name) {
@@ -220,23 +213,9 @@ class TestRosterCaptureWindow : public QObject {
                      {"证件设置", app::makeSettingsWindow},
                      {"打印查看", app::makeCardSheetWindow}};
         for (const auto& entry : items) {
-            std::unique_ptr<platform::Window> probe(entry.maker());
-            const QString expected =
-                probe ? QString::fromLatin1(probe->metaObject()->className()) : QString();
-            probe.reset();
-            // Closed from inside its own event loop, as the operator closes it.
-            QString opened;
-            QTimer::singleShot(0, m_window, [&] {
-                const QList<platform::Window*> loaded = platform::loadedWindows();
-                if (loaded.size() > 1 && loaded.last() != m_window) {
-                    opened = QString::fromLatin1(loaded.last()->metaObject()->className());
-                    platform::closeWindow(loaded.last());
-                }
-            });
-            child<QAction>(m_window, entry.item)->trigger();
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCOMPARE(opened, expected);
+            QCOMPARE(
+                testing::openAndCloseToolWindow(m_window, child<QAction>(m_window, entry.item)),
+                testing::windowClassMadeBy(entry.maker));
             // Nothing of the roster window is refreshed.
             QVERIFY(m_window && m_window->isLoaded());
             QCOMPARE(list()->rowCount(), 7);

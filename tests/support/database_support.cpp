@@ -1,35 +1,30 @@
 #include "database_support.h"
+#include "test_support.h"
 
 #include <QFile>
 #include <QList>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QUuid>
 
 namespace testing {
 
 int destroyOverflowPages(const QString& path, const QString& table) {
     QList<qint64> pages;
     qint64 pageSize = 0;
-    const QString name = QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("PRAGMA page_size")) && q.next())
-                pageSize = q.value(0).toLongLong();
-            q.prepare(QStringLiteral(
-                "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'overflow'"));
-            q.addBindValue(table);
-            if (q.exec())
-                while (q.next())
-                    pages << q.value(0).toLongLong();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    withDatabaseFile(path, [&](QSqlDatabase& db) {
+        if (!db.isOpen())
+            return;
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("PRAGMA page_size")) && q.next())
+            pageSize = q.value(0).toLongLong();
+        q.prepare(
+            QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'overflow'"));
+        q.addBindValue(table);
+        if (q.exec())
+            while (q.next())
+                pages << q.value(0).toLongLong();
+    });
     QFile file(path);
     if (pageSize <= 0 || !file.open(QIODevice::ReadWrite))
         return -1;

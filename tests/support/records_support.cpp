@@ -16,24 +16,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
-#include <QUuid>
 
 namespace testing {
 
 namespace {
-
-template <typename F> void withDatabase(const ProgramFolder& folder, F f) {
-    const QString name = QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(folder.file(QStringLiteral("学生信息.mdb")));
-        if (!db.open())
-            qFatal("cannot open the test database");
-        f(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
 
 template <typename T> T* child(QWidget* window, const QString& name) {
     T* widget = window->findChild<T*>(name);
@@ -46,7 +32,7 @@ template <typename T> T* child(QWidget* window, const QString& name) {
 
 StoredStudent storedStudent(const ProgramFolder& folder, qint64 id) {
     StoredStudent s;
-    withDatabase(folder, [&](QSqlDatabase& db) {
+    withStudentDatabase(folder, [&](QSqlDatabase& db) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral(
             "SELECT \"姓名\", \"班级\", \"编号\", \"照片\" FROM \"学生\" WHERE id = ?"));
@@ -65,7 +51,7 @@ StoredStudent storedStudent(const ProgramFolder& folder, qint64 id) {
 
 void addStudents(const ProgramFolder& folder, const QString& className, int count,
                  const QString& prefix, const QByteArray& photo) {
-    withDatabase(folder, [&](QSqlDatabase& db) {
+    withStudentDatabase(folder, [&](QSqlDatabase& db) {
         db.transaction();
         QSqlQuery q(db);
         q.prepare(QStringLiteral("INSERT INTO \"学生\" (\"姓名\", \"班级\", \"编号\", \"照片\") "

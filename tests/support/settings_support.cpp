@@ -9,19 +9,6 @@ namespace testing {
 
 namespace {
 
-template <typename F> auto onDatabase(const ProgramFolder& folder, F f) {
-    const QString name = QUuid::createUuid().toString();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(folder.file(QStringLiteral("学生信息.mdb")));
-    if (!db.open())
-        qFatal("cannot open the test database");
-    auto result = f(db);
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name);
-    return result;
-}
-
 void exec(QSqlQuery& q) {
     if (!q.exec())
         qFatal("%s", qPrintable(q.lastError().text()));
@@ -30,7 +17,7 @@ void exec(QSqlQuery& q) {
 } // namespace
 
 QVariant settingsField(const ProgramFolder& folder, const QString& field) {
-    return onDatabase(folder, [&](QSqlDatabase& db) {
+    return withStudentDatabase(folder, [&](QSqlDatabase& db) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("SELECT \"%1\" FROM \"设置\" ORDER BY rowid LIMIT 1").arg(field));
         exec(q);
@@ -41,7 +28,7 @@ QVariant settingsField(const ProgramFolder& folder, const QString& field) {
 }
 
 void setSettingsField(const ProgramFolder& folder, const QString& field, const QVariant& value) {
-    onDatabase(folder, [&](QSqlDatabase& db) {
+    withStudentDatabase(folder, [&](QSqlDatabase& db) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("UPDATE \"设置\" SET \"%1\" = ?").arg(field));
         q.addBindValue(value.isValid() ? value : QVariant(QMetaType(QMetaType::QString)));
@@ -50,9 +37,8 @@ void setSettingsField(const ProgramFolder& folder, const QString& field, const Q
     });
 }
 
-
 QStringList studentColumns(const ProgramFolder& folder) {
-    return onDatabase(folder, [](QSqlDatabase& db) {
+    return withStudentDatabase(folder, [](QSqlDatabase& db) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("PRAGMA table_info(\"学生\")"));
         exec(q);
@@ -64,7 +50,7 @@ QStringList studentColumns(const ProgramFolder& folder) {
 }
 
 QStringList studentNames(const ProgramFolder& folder) {
-    return onDatabase(folder, [](QSqlDatabase& db) {
+    return withStudentDatabase(folder, [](QSqlDatabase& db) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("SELECT \"姓名\" FROM \"学生\" ORDER BY rowid"));
         exec(q);

@@ -3,9 +3,11 @@
 #include "app/program_state.h"
 #include "platform/windows.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -17,6 +19,7 @@
 #include <QSqlQuery>
 #include <QStringEncoder>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
 namespace testing {
@@ -64,23 +67,26 @@ void ProgramFolder::writeSettingsFile(const QString& text) const {
     out.write(encoder.encode(text));
 }
 
-namespace {
-template <typename F> auto withDatabase(const QString& path, F f) {
-    const QString name = QUuid::createUuid().toString();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(path);
-    db.open();
-    auto result = f(db);
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name);
-    return result;
+DirectConnection::DirectConnection(const QString& path)
+    : m_name(QUuid::createUuid().toString()),
+      m_database(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name)) {
+    m_database.setDatabaseName(path);
+    m_database.open();
 }
-} // namespace
+
+DirectConnection::~DirectConnection() {
+    m_database.close();
+    m_database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QString studentDatabasePath(const ProgramFolder& folder) {
+    return folder.file(QStringLiteral("学生信息.mdb"));
+}
 
 qint64 ProgramFolder::addStudent(const QString& name, const QString& className,
                                  const QVariant& number, const QByteArray& photo) const {
-    return withDatabase(file(QStringLiteral("学生信息.mdb")), [&](QSqlDatabase& db) {
+    return withStudentDatabase(*this, [&](QSqlDatabase& db) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral(
             "INSERT INTO \"学生\" (\"姓名\", \"班级\", \"编号\", \"照片\") VALUES (?, ?, ?, ?)"));
@@ -95,7 +101,7 @@ qint64 ProgramFolder::addStudent(const QString& name, const QString& className,
 }
 
 int ProgramFolder::studentCount() const {
-    return withDatabase(file(QStringLiteral("学生信息.mdb")), [](QSqlDatabase& db) {
+    return withStudentDatabase(*this, [](QSqlDatabase& db) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("SELECT count(*) FROM \"学生\""));
         return q.next() ? q.value(0).toInt() : -1;
@@ -103,12 +109,32 @@ int ProgramFolder::studentCount() const {
 }
 
 void runSql(const ProgramFolder& folder, const QString& statement) {
-    withDatabase(folder.file(QStringLiteral("学生信息.mdb")), [&](QSqlDatabase& db) {
+    withStudentDatabase(folder, [&](QSqlDatabase& db) {
         QSqlQuery q(db);
         if (!q.exec(statement))
             qFatal("%s: %s", qPrintable(statement), qPrintable(q.lastError().text()));
         return 0;
     });
+}
+
+QString windowClassMadeBy(platform::Window* (*maker)()) {
+    const std::unique_ptr<platform::Window> window(maker());
+    return window ? QString::fromLatin1(window->metaObject()->className()) : QString();
+}
+
+QString openAndCloseToolWindow(platform::Window* owner, QAction* item) {
+    QString opened;
+    QTimer::singleShot(0, owner, [&] {
+        const QList<platform::Window*> loaded = platform::loadedWindows();
+        if (loaded.size() > 1 && loaded.last() != owner) {
+            opened = QString::fromLatin1(loaded.last()->metaObject()->className());
+            platform::closeWindow(loaded.last());
+        }
+    });
+    item->trigger();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return opened;
 }
 
 platform::PictureBytes makeJpeg(int width, int height, QColor colour, int seed) {

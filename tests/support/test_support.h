@@ -4,10 +4,16 @@
 #include "platform/pictures.h"
 #include "platform/scripted_prompts.h"
 
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <memory>
+
+class QAction;
+namespace platform {
+class Window;
+}
 
 namespace testing {
 
@@ -37,9 +43,49 @@ class ProgramFolder {
     platform::ScriptedPrompts* m_prompts = nullptr;
 };
 
+// A connection of its own to an SQLite file, for looking at or changing the file directly (not
+// through the program); closed and removed again when it goes. database() is closed when the
+// file did not open.
+class DirectConnection {
+  public:
+    explicit DirectConnection(const QString& path);
+    ~DirectConnection();
+    DirectConnection(const DirectConnection&) = delete;
+    DirectConnection& operator=(const DirectConnection&) = delete;
+    QSqlDatabase& database() { return m_database; }
+
+  private:
+    QString m_name;
+    QSqlDatabase m_database;
+};
+
+// Runs f(QSqlDatabase&) on a direct connection to the file at path; returns what f returns.
+template <typename F> auto withDatabaseFile(const QString& path, F f) {
+    DirectConnection connection(path);
+    return f(connection.database());
+}
+
+// The same on the folder's student database; stops the test when it does not open.
+QString studentDatabasePath(const ProgramFolder& folder);
+template <typename F> auto withStudentDatabase(const ProgramFolder& folder, F f) {
+    DirectConnection connection(studentDatabasePath(folder));
+    if (!connection.database().isOpen())
+        qFatal("cannot open the test database");
+    return f(connection.database());
+}
+
 // Runs one SQL statement on the folder's database directly (not through the program);
 // stops the test when it fails.
 void runSql(const ProgramFolder& folder, const QString& statement);
+
+// The class name of the window that maker makes; empty when it makes none (a window not yet
+// part of the build).
+QString windowClassMadeBy(platform::Window* (*maker)());
+
+// Triggers item, a menu item of owner that loads a tool window modally; closes that window
+// from inside its own event loop, as the operator would, and gives its class name (empty when
+// no window opened). Returns when the item's handler has returned.
+QString openAndCloseToolWindow(platform::Window* owner, QAction* item);
 
 // A real JPEG of the given size, filled with colour, with a small mark so that two pictures of
 // one colour can still differ by seed.

@@ -1,6 +1,7 @@
 #include "app/capture/capture_canvas.h"
 
 #include "app/assets.h"
+#include "app/store/student_database.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/picture_box.h"
@@ -109,12 +110,10 @@ void CaptureCanvas::loadPicture() {
     if (picture.isNull()) {
         const QFileInfo file(path);
         const bool unreadable = bytes.isEmpty() && (!file.exists() || !readError.isEmpty());
-        QString message =
+        const QString what =
             unreadable ? QStringLiteral("无法读取图片文件“%1”，图片没有载入。").arg(path)
                        : QStringLiteral("文件“%1”不是能识别的图片，图片没有载入。").arg(path);
-        if (!readError.isEmpty())
-            message += QStringLiteral("\n原因：") + readError;
-        platform::prompts().showMessage(message);
+        platform::prompts().showMessage(store::storeFailureMessage(what, readError));
         return;
     }
     // The file becomes the capture picture whatever the answer.

@@ -6,6 +6,7 @@
 #include "app/program_state.h"
 #include "app/start.h"
 #include "app/store/student_database.h"
+#include "app/window_look.h"
 #include "app/windows.h"
 #include "platform/prompts.h"
 
@@ -18,9 +19,7 @@ void DirectCaptureWindow::initDirectCaptureWindow() {
     // The visual style is the desktop's own; there is nothing to choose here.
     state.programFolder = platform::getProgramFolder();
     readClassList();
-    for (const QString& name : state.classList)
-        ui->组合框1->addItem(name);
-    ui->组合框1->setCurrentIndex(state.classList.isEmpty() ? -1 : 0);
+    fillClassBox(ui->组合框1);
 
     // Without a camera the video control says so in its own area; the window goes on.
     ui->视频设备1->setSourceDescription(videoSourceSetting());

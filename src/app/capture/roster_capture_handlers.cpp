@@ -7,6 +7,7 @@
 #include "app/store/roster_launch.h"
 #include "app/store/roster_workbook.h"
 #include "app/store/student_database.h"
+#include "app/window_look.h"
 #include "app/windows.h"
 #include "platform/prompts.h"
 
@@ -30,14 +31,11 @@ class BusyPointer {
 } // namespace
 
 void RosterCaptureWindow::initRosterCaptureWindow() {
-    ProgramState& state = programState();
     // The engine's first start takes a second or more: let it start while the video and the
     // database are being opened. Without LibreOffice this does nothing; the roster read says so.
     store::RosterWorkbook::shared().startInBackground();
 
-    for (const QString& name : state.classList)
-        ui->组合框1->addItem(name);
-    ui->组合框1->setCurrentIndex(state.classList.isEmpty() ? -1 : 0);
+    fillClassBox(ui->组合框1);
 
     // Without a camera the video control says so in its own area; the window goes on.
     ui->视频设备1->setSourceDescription(videoSourceSetting());

@@ -3,11 +3,9 @@
 #include "app/assets.h"
 #include "app/capture/capture_canvas.h"
 #include "app/program_state.h"
+#include "app/window_look.h"
 
 #include "ui_roster_capture_window.h"
-
-#include <QPalette>
-#include <QPixmap>
 
 namespace app {
 
@@ -20,15 +18,7 @@ RosterCaptureWindow::RosterCaptureWindow(QWidget* parent)
 
     // The same background as the direct capture window, so that a switch changes only what
     // differs between the modes.
-    const QImage background = platform::pictureFromBytes(assets::windowBackgroundPicture());
-    if (!background.isNull()) {
-        QPalette palette = this->palette();
-        palette.setBrush(QPalette::Window,
-                         QPixmap::fromImage(background.scaled(size(), Qt::IgnoreAspectRatio,
-                                                              Qt::SmoothTransformation)));
-        setPalette(palette);
-        setAutoFillBackground(true);
-    }
+    showWindowBackground(this);
     ui->画板1->setPen(QPen(QColor(220, 30, 40), 2));
     ui->画板1->setBackground(QColor(226, 232, 240));
     ui->画板2->setBackground(QColor(226, 232, 240));

@@ -11,6 +11,7 @@ CardDesignerWindow::CardDesignerWindow(QWidget* parent)
     ui->setupUi(this);
     setFixedSize(1010, 454);
     move(50, 50);
+    setWindowIcon(assets::programIcon());
 
     const platform::PictureBytes background = assets::defaultCardBackground();
     ui->图片框1->setStretched(true);

@@ -3,7 +3,7 @@
 #include "app/program_state.h"
 #include "app/store/settings_file.h"
 #include "app/store/student_database.h"
-#include "platform/card_grid.h"
+#include "platform/picture_grid.h"
 #include "platform/prompts.h"
 #include "platform/text.h"
 
@@ -59,12 +59,12 @@ void CardSheetWindow::saveCardSize() {
     saved = saved && store::writeIntegerSetting(store::kSysSection, store::kCardWidthKey,
                                                 size.width, &error);
     if (!saved)
-        platform::prompts().showMessage(
-            store::storeFailureMessage(QStringLiteral("证件大小没有保存"), error));
+        platform::prompts().showMessage(store::storeFailureMessage(
+            QStringLiteral("证件大小没有保存到“%1”。").arg(store::settingsFilePath()), error));
 }
 
 void CardSheetWindow::copyCard() {
-    platform::CardGrid* grid = m_ui->高级表格1;
+    platform::PictureGrid* grid = m_ui->高级表格1;
     const platform::PictureBytes card =
         grid->cellPicture(grid->currentRow(), grid->currentColumn());
     // A cell without a card leaves the card copied before.
@@ -73,8 +73,8 @@ void CardSheetWindow::copyCard() {
 }
 
 void CardSheetWindow::pasteCard() {
-    platform::CardGrid* grid = m_ui->高级表格1;
-    grid->setCell(grid->currentRow(), grid->currentColumn(), platform::CardGrid::PictureCell,
+    platform::PictureGrid* grid = m_ui->高级表格1;
+    grid->setCell(grid->currentRow(), grid->currentColumn(), platform::PictureGrid::PictureCell,
                   programState().copiedCard);
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/program_state.h"
 #include "app/store/student_database.h"
-#include "platform/card_grid.h"
+#include "platform/picture_grid.h"
 
 #include "ui_card_sheet_window.h"
 
@@ -28,7 +28,7 @@ void readCardStudent(platform::Recordset& students) {
 
 void CardSheetWindow::layOutCardGrid() {
     const CardSize size = programState().cardSize;
-    platform::CardGrid* grid = m_ui->高级表格1;
+    platform::PictureGrid* grid = m_ui->高级表格1;
     const int records = m_students.recordCount();
     const int cardRows = records > 0 ? (records + 1) / 2 : 0;
 
@@ -36,8 +36,8 @@ void CardSheetWindow::layOutCardGrid() {
     grid->setRowCount(2 * cardRows - 1);
     grid->setColumnWidth(kFirstCardColumn, size.width);
     grid->setColumnWidth(kSecondCardColumn, size.width);
-    grid->setColumnCellType(kFirstCardColumn, platform::CardGrid::PictureCell);
-    grid->setColumnCellType(kSecondCardColumn, platform::CardGrid::PictureCell);
+    grid->setColumnCellType(kFirstCardColumn, platform::PictureGrid::PictureCell);
+    grid->setColumnCellType(kSecondCardColumn, platform::PictureGrid::PictureCell);
     if (cardRows == 0)
         return;
 
@@ -65,7 +65,7 @@ void CardSheetWindow::layOutCardGrid() {
     auto layOutCard = [&](int row, int column) {
         readCardStudent(m_students);
         composeCard(m_template, m_canvases);
-        grid->setCell(row, column, platform::CardGrid::PictureCell, cardPicture(m_canvases));
+        grid->setCell(row, column, platform::PictureGrid::PictureCell, cardPicture(m_canvases));
         m_students.nextRecord();
         ++laidOut;
         // Events are let through between two cards often enough for the window and the bar

@@ -1,9 +1,11 @@
 #include "app/cards/card_sheet_window.h"
 
+#include "app/assets.h"
 #include "app/program_state.h"
 #include "app/store/settings_file.h"
 #include "app/store/student_database.h"
-#include "platform/card_grid.h"
+#include "app/window_look.h"
+#include "platform/picture_grid.h"
 #include "platform/text.h"
 
 #include "ui_card_sheet_window.h"
@@ -14,6 +16,7 @@ CardSheetWindow::CardSheetWindow(QWidget* parent)
     : platform::Window(parent), m_ui(std::make_unique<Ui::CardSheetWindow>()),
       m_template(builtInCardTemplate()) {
     m_ui->setupUi(this);
+    setWindowIcon(assets::programIcon());
     connect(m_ui->按钮1, &QPushButton::clicked, this, &CardSheetWindow::showAllCards);
     connect(m_ui->按钮7, &QPushButton::clicked, this, &CardSheetWindow::findCardsOfClass);
     connect(m_ui->按钮4, &QPushButton::clicked, this, &CardSheetWindow::findCardsByNameOrNumber);
@@ -26,7 +29,7 @@ CardSheetWindow::CardSheetWindow(QWidget* parent)
 
 CardSheetWindow::~CardSheetWindow() = default;
 
-platform::CardGrid* CardSheetWindow::cardGrid() const {
+platform::PictureGrid* CardSheetWindow::cardGrid() const {
     return m_ui->高级表格1;
 }
 
@@ -36,9 +39,7 @@ void CardSheetWindow::windowCreated() {
 
 void CardSheetWindow::initCardSheetWindow() {
     ProgramState& state = programState();
-    for (const QString& className : state.classList)
-        m_ui->组合框1->addItem(className);
-    m_ui->组合框1->setCurrentIndex(state.classList.isEmpty() ? -1 : 0);
+    fillClassBox(m_ui->组合框1);
 
     state.cardSize.height =
         store::readIntegerSetting(store::kSysSection, store::kCardHeightKey, 230);

@@ -12,7 +12,7 @@ class CardSheetWindow;
 }
 
 namespace platform {
-class CardGrid;
+class PictureGrid;
 }
 
 namespace app {
@@ -34,7 +34,7 @@ class CardSheetWindow : public platform::Window {
 
     void windowCreated() override;
 
-    platform::CardGrid* cardGrid() const;
+    platform::PictureGrid* cardGrid() const;
     const CardTemplate& cardTemplate() const { return m_template; }
 
   private:

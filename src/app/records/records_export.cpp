@@ -52,7 +52,9 @@ void RecordsWindow::exportListedPhotos() {
     if (!report.folderError.isEmpty())
         return;
     if (!platform::prompts().openWithDesktop(folder))
-        platform::prompts().showMessage(QStringLiteral("无法打开文件夹“%1”。").arg(folder));
+        platform::prompts().showMessage(
+            QStringLiteral("相片已导出，但无法打开文件夹“%1”：系统没有能显示它的文件管理器。")
+                .arg(folder));
 }
 
 } // namespace app

@@ -1,9 +1,11 @@
 #include "app/records/records_window.h"
 
+#include "app/assets.h"
 #include "app/program_state.h"
 #include "app/records/class_code.h"
 #include "app/records/student_number.h"
 #include "app/store/student_database.h"
+#include "app/window_look.h"
 #include "platform/prompts.h"
 #include "ui_records_window.h"
 
@@ -13,6 +15,7 @@ RecordsWindow::RecordsWindow(QWidget* parent)
     : platform::Window(parent), ui(std::make_unique<Ui::RecordsWindow>()) {
     ui->setupUi(this);
     setFixedSize(777, 513);
+    setWindowIcon(assets::programIcon());
     ui->数据列表框->setColumnWidth(0, 80);
     ui->数据列表框->setColumnWidth(1, 70);
     ui->数据列表框->setColumnWidth(2, 150);
@@ -39,12 +42,8 @@ void RecordsWindow::windowCreated() {
 void RecordsWindow::initRecordsWindow() {
     ProgramState& state = programState();
     // 1-2. Both class boxes hold the class list and show its first class.
-    for (const QString& name : state.classList) {
-        ui->组合框1->addItem(name);
-        ui->组合框2->addItem(name);
-    }
-    ui->组合框1->setCurrentIndex(state.classList.isEmpty() ? -1 : 0);
-    ui->组合框2->setCurrentIndex(state.classList.isEmpty() ? -1 : 0);
+    fillClassBox(ui->组合框1);
+    fillClassBox(ui->组合框2);
     // 3. New numbers start with the stored start year, even an empty one.
     ui->编辑框2->setText(state.loadedSettings.startYear);
     // 4.

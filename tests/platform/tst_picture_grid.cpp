@@ -1,11 +1,11 @@
 // The printable grid of the platform layer: cells, sizes, the current cell, what it shows,
 // and how it breaks its pages.
-#include "platform/card_grid.h"
+#include "platform/picture_grid.h"
 
 #include <QtTest>
 
-using platform::CardGrid;
-using Page = CardGrid::PrintPage;
+using platform::PictureGrid;
+using Page = PictureGrid::PrintPage;
 Q_DECLARE_METATYPE(Page)
 
 namespace {
@@ -24,7 +24,7 @@ bool near(QRgb pixel, QColor expected, int tolerance = 24) {
 }
 
 // Rows and columns of the given sizes.
-void shape(CardGrid& grid, const QList<int>& rowHeights, const QList<int>& columnWidths) {
+void shape(PictureGrid& grid, const QList<int>& rowHeights, const QList<int>& columnWidths) {
     grid.setColumnCount(columnWidths.size());
     for (int c = 0; c < columnWidths.size(); ++c)
         grid.setColumnWidth(c, columnWidths[c]);
@@ -35,7 +35,7 @@ void shape(CardGrid& grid, const QList<int>& rowHeights, const QList<int>& colum
 
 } // namespace
 
-class CardGridTest : public QObject {
+class PictureGridTest : public QObject {
     Q_OBJECT
   private slots:
     void cellsOutsideTheGridAreIgnored();
@@ -46,21 +46,21 @@ class CardGridTest : public QObject {
     void clicksAndArrowKeysChooseTheCurrentCell();
 };
 
-void CardGridTest::cellsOutsideTheGridAreIgnored() {
-    CardGrid grid;
+void PictureGridTest::cellsOutsideTheGridAreIgnored() {
+    PictureGrid grid;
     shape(grid, {50, 20}, {20, 100});
-    QVERIFY(grid.setCell(1, 1, CardGrid::TextCell, QStringLiteral("a")));
-    QVERIFY(!grid.setCell(2, 0, CardGrid::TextCell, QStringLiteral("b")));
-    QVERIFY(!grid.setCell(0, 2, CardGrid::TextCell, QStringLiteral("c")));
-    QVERIFY(!grid.setCell(-1, 0, CardGrid::TextCell, QStringLiteral("d")));
+    QVERIFY(grid.setCell(1, 1, PictureGrid::TextCell, QStringLiteral("a")));
+    QVERIFY(!grid.setCell(2, 0, PictureGrid::TextCell, QStringLiteral("b")));
+    QVERIFY(!grid.setCell(0, 2, PictureGrid::TextCell, QStringLiteral("c")));
+    QVERIFY(!grid.setCell(-1, 0, PictureGrid::TextCell, QStringLiteral("d")));
     QCOMPARE(grid.cell(1, 1).data.toString(), QStringLiteral("a"));
     QCOMPARE(grid.cell(2, 0).data, QVariant());
     // A text cell holds no picture; a picture cell gives its bytes back unchanged.
     QVERIFY(grid.cellPicture(1, 1).isEmpty());
     const QByteArray bytes = solidJpeg(8, 8, Qt::red);
-    grid.setCell(0, 0, CardGrid::PictureCell, bytes);
+    grid.setCell(0, 0, PictureGrid::PictureCell, bytes);
     QCOMPARE(grid.cellPicture(0, 0), bytes);
-    QCOMPARE(grid.cell(0, 0).type, CardGrid::PictureCell);
+    QCOMPARE(grid.cell(0, 0).type, PictureGrid::PictureCell);
     // Sizes of rows and columns that do not exist are 0; negative sizes are refused.
     grid.setRowHeight(0, -4);
     QCOMPARE(grid.rowHeight(0), 50);
@@ -68,11 +68,11 @@ void CardGridTest::cellsOutsideTheGridAreIgnored() {
     QCOMPARE(grid.columnWidth(7), 0);
 }
 
-void CardGridTest::newRowCountStartsAFreshSheet() {
-    CardGrid grid;
+void PictureGridTest::newRowCountStartsAFreshSheet() {
+    PictureGrid grid;
     grid.setDefaultRowHeight(20);
     shape(grid, {100, 20, 100}, {20, 100});
-    grid.setCell(2, 1, CardGrid::PictureCell, solidJpeg(8, 8, Qt::red));
+    grid.setCell(2, 1, PictureGrid::PictureCell, solidJpeg(8, 8, Qt::red));
     grid.setCurrentCell(2, 1);
     grid.setRowCount(-1);
     QCOMPARE(grid.rowCount(), 0);
@@ -85,7 +85,7 @@ void CardGridTest::newRowCountStartsAFreshSheet() {
     QCOMPARE(grid.columnWidth(1), 100);
 }
 
-void CardGridTest::pagesNeverCutARowOrColumn_data() {
+void PictureGridTest::pagesNeverCutARowOrColumn_data() {
     QTest::addColumn<QList<int>>("rows");
     QTest::addColumn<QList<int>>("columns");
     QTest::addColumn<QSizeF>("page");
@@ -105,22 +105,22 @@ void CardGridTest::pagesNeverCutARowOrColumn_data() {
         << QList<Page>{{0, 0, 0, 0}, {1, 1, 0, 0}, {2, 2, 0, 0}};
 }
 
-void CardGridTest::pagesNeverCutARowOrColumn() {
+void PictureGridTest::pagesNeverCutARowOrColumn() {
     QFETCH(QList<int>, rows);
     QFETCH(QList<int>, columns);
     QFETCH(QSizeF, page);
     QFETCH(QList<Page>, pages);
-    CardGrid grid;
+    PictureGrid grid;
     shape(grid, rows, columns);
     QCOMPARE(grid.printPages(page), pages);
 }
 
-void CardGridTest::picturesAreStretchedIntoTheirCells() {
-    CardGrid grid;
+void PictureGridTest::picturesAreStretchedIntoTheirCells() {
+    PictureGrid grid;
     grid.resize(400, 300);
     shape(grid, {50, 20, 90}, {30, 100, 30, 60});
-    grid.setCell(0, 1, CardGrid::PictureCell, solidJpeg(400, 260, Qt::red));
-    grid.setCell(2, 3, CardGrid::PictureCell, solidJpeg(40, 400, Qt::blue));
+    grid.setCell(0, 1, PictureGrid::PictureCell, solidJpeg(400, 260, Qt::red));
+    grid.setCell(2, 3, PictureGrid::PictureCell, solidJpeg(40, 400, Qt::blue));
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     const QImage shown = grid.viewport()->grab().toImage();
@@ -134,8 +134,8 @@ void CardGridTest::picturesAreStretchedIntoTheirCells() {
     QVERIFY(!near(shown.pixel(15, 25), Qt::red));
 }
 
-void CardGridTest::clicksAndArrowKeysChooseTheCurrentCell() {
-    CardGrid grid;
+void PictureGridTest::clicksAndArrowKeysChooseTheCurrentCell() {
+    PictureGrid grid;
     grid.resize(300, 200);
     shape(grid, {80, 20, 80, 20, 80, 20, 80}, {20, 120, 20, 120});
     grid.show();
@@ -158,5 +158,5 @@ void CardGridTest::clicksAndArrowKeysChooseTheCurrentCell() {
     QCOMPARE(QPoint(grid.currentColumn(), grid.currentRow()), QPoint(1, 6));
 }
 
-QTEST_MAIN(CardGridTest)
-#include "tst_card_grid.moc"
+QTEST_MAIN(PictureGridTest)
+#include "tst_picture_grid.moc"

@@ -19,7 +19,7 @@ class QPrinter;
 
 namespace platform {
 
-class CardGrid : public QAbstractScrollArea {
+class PictureGrid : public QAbstractScrollArea {
     Q_OBJECT
     Q_PROPERTY(int columnCount READ columnCount WRITE setColumnCount)
     Q_PROPERTY(int defaultColumnWidth READ defaultColumnWidth WRITE setDefaultColumnWidth)
@@ -41,7 +41,7 @@ class CardGrid : public QAbstractScrollArea {
         friend bool operator==(const PrintPage&, const PrintPage&) = default;
     };
 
-    explicit CardGrid(QWidget* parent = nullptr);
+    explicit PictureGrid(QWidget* parent = nullptr);
 
     // A negative count leaves the grid without rows. Cells of rows that go away are dropped.
     void setRowCount(int rows);

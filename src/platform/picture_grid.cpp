@@ -1,4 +1,4 @@
-#include "platform/card_grid.h"
+#include "platform/picture_grid.h"
 
 #include "platform/prompts.h"
 
@@ -14,25 +14,25 @@
 namespace platform {
 
 namespace {
-// Margins that leave room for two cards of the default width and their gaps on A4 and on
-// Letter, while staying inside what printers can reach.
+// Narrow margins, so that wide rows of cells fit across A4 and Letter, while staying inside
+// what printers can reach.
 constexpr double kPrintMarginMillimetres = 6.35;
 // The screen keeps at most this many kilobytes of decoded pictures.
 constexpr int kShownPictureBudgetKb = 64 * 1024;
 } // namespace
 
-CardGrid::CardGrid(QWidget* parent) : QAbstractScrollArea(parent) {
+PictureGrid::PictureGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
     m_shown.setMaxCost(kShownPictureBudgetKb);
     viewport()->setBackgroundRole(QPalette::Dark);
     viewport()->setAutoFillBackground(true);
 }
 
-quint64 CardGrid::key(int row, int column) {
+quint64 PictureGrid::key(int row, int column) {
     return (static_cast<quint64>(static_cast<quint32>(row)) << 32) | static_cast<quint32>(column);
 }
 
-void CardGrid::setRowCount(int rows) {
+void PictureGrid::setRowCount(int rows) {
     // A new row count starts a new sheet: no cell of an earlier one shows through it.
     m_rowCount = std::max(0, rows);
     m_rowHeights = QList<int>(m_rowCount, -1);
@@ -45,7 +45,7 @@ void CardGrid::setRowCount(int rows) {
     viewport()->update();
 }
 
-void CardGrid::setColumnCount(int columns) {
+void PictureGrid::setColumnCount(int columns) {
     columns = std::max(0, columns);
     m_columnWidths.resize(columns, -1);
     m_columnTypes.resize(columns, TextCell);
@@ -62,20 +62,20 @@ void CardGrid::setColumnCount(int columns) {
     viewport()->update();
 }
 
-void CardGrid::setDefaultColumnWidth(int width) {
+void PictureGrid::setDefaultColumnWidth(int width) {
     m_defaultColumnWidth = std::max(0, width);
     updateScrollBars();
     viewport()->update();
 }
 
-void CardGrid::setDefaultRowHeight(int height) {
+void PictureGrid::setDefaultRowHeight(int height) {
     m_defaultRowHeight = std::max(0, height);
     m_rowTops.clear();
     updateScrollBars();
     viewport()->update();
 }
 
-void CardGrid::setColumnWidth(int column, int width) {
+void PictureGrid::setColumnWidth(int column, int width) {
     if (column < 0 || column >= columnCount() || width < 0)
         return;
     m_columnWidths[column] = width;
@@ -83,13 +83,13 @@ void CardGrid::setColumnWidth(int column, int width) {
     viewport()->update();
 }
 
-int CardGrid::columnWidth(int column) const {
+int PictureGrid::columnWidth(int column) const {
     if (column < 0 || column >= columnCount())
         return 0;
     return m_columnWidths[column] < 0 ? m_defaultColumnWidth : m_columnWidths[column];
 }
 
-void CardGrid::setRowHeight(int row, int height) {
+void PictureGrid::setRowHeight(int row, int height) {
     if (row < 0 || row >= m_rowCount || height < 0)
         return;
     m_rowHeights[row] = height;
@@ -98,22 +98,22 @@ void CardGrid::setRowHeight(int row, int height) {
     viewport()->update();
 }
 
-int CardGrid::rowHeight(int row) const {
+int PictureGrid::rowHeight(int row) const {
     if (row < 0 || row >= m_rowCount)
         return 0;
     return m_rowHeights[row] < 0 ? m_defaultRowHeight : m_rowHeights[row];
 }
 
-void CardGrid::setColumnCellType(int column, CellType type) {
+void PictureGrid::setColumnCellType(int column, CellType type) {
     if (column >= 0 && column < columnCount())
         m_columnTypes[column] = type;
 }
 
-CardGrid::CellType CardGrid::columnCellType(int column) const {
+PictureGrid::CellType PictureGrid::columnCellType(int column) const {
     return column >= 0 && column < columnCount() ? m_columnTypes[column] : TextCell;
 }
 
-bool CardGrid::setCell(int row, int column, CellType type, const QVariant& data) {
+bool PictureGrid::setCell(int row, int column, CellType type, const QVariant& data) {
     if (row < 0 || row >= m_rowCount || column < 0 || column >= columnCount())
         return false;
     m_cells.insert(key(row, column), Cell{type, data});
@@ -122,18 +122,18 @@ bool CardGrid::setCell(int row, int column, CellType type, const QVariant& data)
     return true;
 }
 
-CardGrid::Cell CardGrid::cell(int row, int column) const {
+PictureGrid::Cell PictureGrid::cell(int row, int column) const {
     return m_cells.value(key(row, column));
 }
 
-PictureBytes CardGrid::cellPicture(int row, int column) const {
+PictureBytes PictureGrid::cellPicture(int row, int column) const {
     const auto it = m_cells.constFind(key(row, column));
     if (it == m_cells.cend() || it->type != PictureCell)
         return {};
     return it->data.toByteArray();
 }
 
-void CardGrid::setCurrentCell(int row, int column) {
+void PictureGrid::setCurrentCell(int row, int column) {
     if (row < 0 || row >= m_rowCount || column < 0 || column >= columnCount())
         row = column = -1;
     if (row == m_currentRow && column == m_currentColumn)
@@ -143,7 +143,7 @@ void CardGrid::setCurrentCell(int row, int column) {
     viewport()->update();
 }
 
-int CardGrid::rowTop(int row) const {
+int PictureGrid::rowTop(int row) const {
     if (m_rowTops.size() != m_rowCount + 1) {
         QList<int>& tops = m_rowTops;
         tops.resize(m_rowCount + 1);
@@ -157,22 +157,22 @@ int CardGrid::rowTop(int row) const {
     return m_rowTops[std::clamp(row, 0, m_rowCount)];
 }
 
-int CardGrid::columnLeft(int column) const {
+int PictureGrid::columnLeft(int column) const {
     int x = 0;
     for (int c = 0; c < column && c < columnCount(); ++c)
         x += columnWidth(c);
     return x;
 }
 
-int CardGrid::totalWidth() const {
+int PictureGrid::totalWidth() const {
     return columnLeft(columnCount());
 }
 
-int CardGrid::totalHeight() const {
+int PictureGrid::totalHeight() const {
     return rowTop(m_rowCount);
 }
 
-int CardGrid::rowAt(int y) const {
+int PictureGrid::rowAt(int y) const {
     if (y < 0 || y >= totalHeight())
         return -1;
     rowTop(0); // makes sure the tops are known
@@ -180,7 +180,7 @@ int CardGrid::rowAt(int y) const {
     return static_cast<int>(it - m_rowTops.cbegin()) - 1;
 }
 
-int CardGrid::columnAt(int x) const {
+int PictureGrid::columnAt(int x) const {
     int left = 0;
     for (int c = 0; c < columnCount(); ++c) {
         const int right = left + columnWidth(c);
@@ -191,14 +191,14 @@ int CardGrid::columnAt(int x) const {
     return -1;
 }
 
-QRect CardGrid::visualCellRect(int row, int column) const {
+QRect PictureGrid::visualCellRect(int row, int column) const {
     if (row < 0 || row >= m_rowCount || column < 0 || column >= columnCount())
         return {};
     return QRect(columnLeft(column) - horizontalScrollBar()->value(),
                  rowTop(row) - verticalScrollBar()->value(), columnWidth(column), rowHeight(row));
 }
 
-void CardGrid::scrollToCell(int row, int column) {
+void PictureGrid::scrollToCell(int row, int column) {
     if (row < 0 || row >= m_rowCount || column < 0 || column >= columnCount())
         return;
     const QRect area = viewport()->rect();
@@ -216,7 +216,7 @@ void CardGrid::scrollToCell(int row, int column) {
         h->setValue(std::min(left, right - area.width()));
 }
 
-void CardGrid::updateScrollBars() {
+void PictureGrid::updateScrollBars() {
     const QSize area = viewport()->size();
     horizontalScrollBar()->setRange(0, std::max(0, totalWidth() - area.width()));
     horizontalScrollBar()->setPageStep(area.width());
@@ -226,12 +226,12 @@ void CardGrid::updateScrollBars() {
     verticalScrollBar()->setSingleStep(20);
 }
 
-void CardGrid::forgetShownPictures() {
+void PictureGrid::forgetShownPictures() {
     m_shown.clear();
 }
 
-void CardGrid::paintCell(QPainter& painter, const QRect& area, int row, int column,
-                         bool onScreen) const {
+void PictureGrid::paintCell(QPainter& painter, const QRect& area, int row, int column,
+                            bool onScreen) const {
     const auto it = m_cells.constFind(key(row, column));
     if (it == m_cells.cend())
         return;
@@ -266,7 +266,7 @@ void CardGrid::paintCell(QPainter& painter, const QRect& area, int row, int colu
         painter.drawText(area.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
-void CardGrid::paintEvent(QPaintEvent* event) {
+void PictureGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const QRect dirty = event->rect();
     const int dx = horizontalScrollBar()->value(), dy = verticalScrollBar()->value();
@@ -298,16 +298,16 @@ void CardGrid::paintEvent(QPaintEvent* event) {
     }
 }
 
-void CardGrid::resizeEvent(QResizeEvent* event) {
+void PictureGrid::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
 }
 
-void CardGrid::scrollContentsBy(int, int) {
+void PictureGrid::scrollContentsBy(int, int) {
     viewport()->update();
 }
 
-void CardGrid::mousePressEvent(QMouseEvent* event) {
+void PictureGrid::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     const int row = rowAt(p.y() + verticalScrollBar()->value());
     const int column = columnAt(p.x() + horizontalScrollBar()->value());
@@ -316,11 +316,11 @@ void CardGrid::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void CardGrid::mouseReleaseEvent(QMouseEvent* event) {
+void PictureGrid::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void CardGrid::keyPressEvent(QKeyEvent* event) {
+void PictureGrid::keyPressEvent(QKeyEvent* event) {
     int row = m_currentRow, column = m_currentColumn;
     if (row < 0 && m_rowCount > 0 && columnCount() > 0)
         row = column = 0;
@@ -340,7 +340,7 @@ void CardGrid::keyPressEvent(QKeyEvent* event) {
     scrollToCell(row, column);
 }
 
-QList<CardGrid::PrintPage> CardGrid::printPages(const QSizeF& pageSizeInUnits) const {
+QList<PictureGrid::PrintPage> PictureGrid::printPages(const QSizeF& pageSizeInUnits) const {
     // Bands of whole rows (and of whole columns) that fit on a page; a row or column larger
     // than a page gets a page of its own and is cut only at the paper's edge.
     auto bands = [](int count, double limit, auto sizeOf) {
@@ -371,7 +371,7 @@ QList<CardGrid::PrintPage> CardGrid::printPages(const QSizeF& pageSizeInUnits) c
     return pages;
 }
 
-void CardGrid::paintPages(QPrinter* printer) const {
+void PictureGrid::paintPages(QPrinter* printer) const {
     const double unit = printer->resolution() / 96.0; // device pixels per grid unit
     const QRectF printable = printer->pageRect(QPrinter::DevicePixel);
     const QList<PrintPage> pages =
@@ -405,14 +405,14 @@ void preparePrinter(QPrinter& printer) {
 }
 } // namespace
 
-void CardGrid::print() {
+void PictureGrid::print() {
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer);
     if (prompts().choosePrinter(printer))
         paintPages(&printer);
 }
 
-void CardGrid::preview() {
+void PictureGrid::preview() {
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer);
     prompts().showPrintPreview(printer, [this](QPrinter* target) { paintPages(target); });
