@@ -44,7 +44,7 @@ void TestSettingsStore::classList_data() {
     QTest::newRow("missing key") << "[sys]\r\n左边=16\r\n" << QStringList{};
     QTest::newRow("missing section") << "[姓名设置]\r\n班级=七(1)班\r\n" << QStringList{};
     QTest::newRow("empty names kept") << "[sys]\r\n班级=七(1)班，，七(2)班，\r\n"
-                                       << QStringList{"七(1)班", "", "七(2)班", ""};
+                                      << QStringList{"七(1)班", "", "七(2)班", ""};
     QTest::newRow("blanks inside names kept") << "[sys]\r\n班级=七(1)班 ， 七(2)班\r\n"
                                               << QStringList{"七(1)班 ", " 七(2)班"};
 }

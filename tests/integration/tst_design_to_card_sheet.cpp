@@ -4,8 +4,8 @@
 #include "app/program_state.h"
 #include "designer_support.h"
 #include "platform/animation_box.h"
-#include "platform/picture_grid.h"
 #include "platform/fonts.h"
+#include "platform/picture_grid.h"
 #include "test_support.h"
 
 #include <QMainWindow>
