@@ -16,7 +16,6 @@ CaptureRig::CaptureRig() {
     source->setGeometry(33, 56, 360, 250);
     display = new platform::Canvas(&host);
     display->setGeometry(30, 53, 360, 250);
-    display->setPen(QPen(Qt::red, 2));
     crop = new platform::Canvas(&host);
     crop->setGeometry(48, 384, 170, 210);
     crop->hide();
@@ -26,6 +25,9 @@ CaptureRig::CaptureRig() {
     video->setGeometry(556, 52, 365, 254);
     canvas = std::make_unique<app::CaptureCanvas>(
         app::CaptureCanvasControls{display, source, crop, photoBox, video}, state);
+    // A pure red outline, after the canvas has given the display its own look, so that tests
+    // can tell the outline from any picture.
+    display->setPen(QPen(Qt::red, 2));
 }
 
 CaptureRig::~CaptureRig() {

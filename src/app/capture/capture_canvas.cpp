@@ -1,5 +1,7 @@
 #include "app/capture/capture_canvas.h"
 
+#include <QPen>
+
 #include "app/assets.h"
 #include "app/store/student_database.h"
 #include "platform/canvas.h"
@@ -15,6 +17,15 @@ namespace app {
 CaptureCanvas::CaptureCanvas(const CaptureCanvasControls& controls, CaptureCanvasState& state,
                              QObject* parent)
     : QObject(parent), m_controls(controls), m_state(state) {
+    // Both capture windows show their canvases alike: the frame's outline in red over a
+    // light grey that marks where the picture does not reach.
+    const QColor uncovered(226, 232, 240);
+    m_controls.display->setPen(QPen(QColor(220, 30, 40), 2));
+    m_controls.display->setBackground(uncovered);
+    m_controls.source->setBackground(uncovered);
+    m_controls.crop->setBackground(uncovered);
+    m_controls.photoBox->setToolTip(QStringLiteral("将要保存的照片"));
+
     platform::Canvas* display = m_controls.display;
     connect(display, &platform::Canvas::leftButtonDown, this, &CaptureCanvas::startFrameDrag);
     connect(display, &platform::Canvas::leftButtonUp, this, [this] { endFrameDrag(); });

@@ -17,11 +17,6 @@ DirectCaptureWindow::DirectCaptureWindow(QWidget* parent)
     setWindowIcon(assets::programIcon());
 
     showWindowBackground(this);
-    ui->画板1->setPen(QPen(QColor(220, 30, 40), 2));
-    ui->画板1->setBackground(QColor(226, 232, 240));
-    ui->画板2->setBackground(QColor(226, 232, 240));
-    ui->画板3->setBackground(QColor(226, 232, 240));
-    ui->图片框1->setToolTip(QStringLiteral("将要保存的照片"));
 
     m_capture = new CaptureCanvas({ui->画板1, ui->画板2, ui->画板3, ui->图片框1, ui->视频设备1},
                                   programState().directCaptureState, this);

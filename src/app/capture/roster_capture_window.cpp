@@ -19,11 +19,6 @@ RosterCaptureWindow::RosterCaptureWindow(QWidget* parent)
     // The same background as the direct capture window, so that a switch changes only what
     // differs between the modes.
     showWindowBackground(this);
-    ui->画板1->setPen(QPen(QColor(220, 30, 40), 2));
-    ui->画板1->setBackground(QColor(226, 232, 240));
-    ui->画板2->setBackground(QColor(226, 232, 240));
-    ui->画板3->setBackground(QColor(226, 232, 240));
-    ui->图片框1->setToolTip(QStringLiteral("将要保存的照片"));
     ui->数据列表框->setColumnWidth(0, 80);
     ui->数据列表框->setColumnWidth(1, 70);
     ui->数据列表框->setColumnWidth(2, 150);
