@@ -20,12 +20,7 @@ using platform::FontChoice;
 
 namespace {
 
-template <typename T> T* control(QMainWindow* window, const char* name) {
-    T* widget = window->findChild<T*>(QString::fromUtf8(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
+using testing::control;
 
 void press(QMainWindow* window, const char* button) {
     QTest::mouseClick(control<QPushButton>(window, button), Qt::LeftButton);

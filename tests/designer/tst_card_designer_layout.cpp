@@ -26,12 +26,7 @@ using platform::FontChoice;
 
 namespace {
 
-template <typename T> T* control(QMainWindow* window, const char* name) {
-    T* widget = window->findChild<T*>(QString::fromUtf8(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
+using testing::control;
 
 QWidget* item(QMainWindow* window, const QString& name) {
     QWidget* widget = window->findChild<QWidget*>(name);

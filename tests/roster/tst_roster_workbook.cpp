@@ -120,13 +120,6 @@ QStringList changedCells(const XlsBook& before, const XlsBook& after) {
     return changed;
 }
 
-QStringList names(const QList<app::RosterRow>& rows) {
-    QStringList out;
-    for (const app::RosterRow& row : rows)
-        out << row.name;
-    return out;
-}
-
 // The process has ended (a zombie waiting for its reaper counts as ended).
 bool processGone(qint64 pid) {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -204,13 +197,13 @@ class RosterWorkbookTest : public QObject {
         QVERIFY(readRoster(RosterQuery::ByClassOrder, {}, &rows).ok());
         // No class first; "八" before "七" as their GBK bytes (pinyin ba, qi); sheet order
         // within a class; the row without a name nowhere.
-        QCOMPARE(names(rows),
+        QCOMPARE(testing::namesOf(rows),
                  QStringList({"王五", "钱七", "李四", "赵六", "赵六", "张三", "孙八"}));
         QVERIFY(readRoster(RosterQuery::NamedRows, {}, &rows).ok());
-        QCOMPARE(names(rows),
+        QCOMPARE(testing::namesOf(rows),
                  QStringList({"张三", "李四", "王五", "赵六", "赵六", "钱七", "孙八"}));
         QVERIFY(readRoster(RosterQuery::RowsOfClass, QStringLiteral("七(1)班"), &rows).ok());
-        QCOMPARE(names(rows), QStringList({"李四", "赵六", "赵六"}));
+        QCOMPARE(testing::namesOf(rows), QStringList({"李四", "赵六", "赵六"}));
         QVERIFY(readRoster(RosterQuery::RowsOfClass, QString(), &rows).ok());
         QVERIFY(rows.isEmpty());
         QVERIFY(readRoster(RosterQuery::RowsOfClass, QStringLiteral("七(1)"), &rows).ok());
@@ -244,7 +237,7 @@ class RosterWorkbookTest : public QObject {
         // The blanked row is listed no more; its twin is.
         QList<app::RosterRow> rows;
         QVERIFY(readRoster(RosterQuery::RowsOfClass, QStringLiteral("七(1)班"), &rows).ok());
-        QCOMPARE(names(rows), QStringList({"李四", "赵六"}));
+        QCOMPARE(testing::namesOf(rows), QStringList({"李四", "赵六"}));
 
         // The next save of the same student blanks the twin.
         QVERIFY(blankRosterRow(QStringLiteral("七(1)班"), QStringLiteral("赵六"),

@@ -87,12 +87,7 @@ QList<app::RosterRow> readBack(app::store::RosterQuery query, const QString& cla
     return rows;
 }
 
-QStringList namesOf(const QList<app::RosterRow>& rows) {
-    QStringList names;
-    for (const app::RosterRow& row : rows)
-        names << row.name;
-    return names;
-}
+using testing::namesOf;
 
 } // namespace
 

@@ -49,4 +49,11 @@ QString writeRosterLock(const ProgramFolder& folder) {
     return lock;
 }
 
+QStringList namesOf(const QList<app::RosterRow>& rows) {
+    QStringList names;
+    for (const app::RosterRow& row : rows)
+        names << row.name;
+    return names;
+}
+
 } // namespace testing

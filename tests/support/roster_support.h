@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace testing {
 
@@ -24,6 +25,9 @@ QList<app::store::RosterSheetContent> rosterOf(const QList<QStringList>& rows);
 // false (with the reason) when the engine failed.
 bool makeRosterWorkbook(const QList<app::store::RosterSheetContent>& sheets,
                         QString* reason = nullptr);
+
+// The names of the rows, in their order.
+QStringList namesOf(const QList<app::RosterRow>& rows);
 
 // The lock file that an operator's own spreadsheet program leaves beside the open roster.
 QString writeRosterLock(const ProgramFolder& folder);
