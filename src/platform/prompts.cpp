@@ -44,17 +44,29 @@ int QtPrompts::showMessage(const QString& text, int buttons, const QString& titl
     QMessageBox box(dialogParent());
     box.setText(text);
     box.setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);
-    box.setIcon(buttons == ButtonsOk ? QMessageBox::Information : QMessageBox::Question);
-    switch (buttons) {
+    const int set = buttonSetOf(buttons);
+    if (buttons & IconWarning)
+        box.setIcon(QMessageBox::Warning);
+    else
+        box.setIcon(set == ButtonsOk ? QMessageBox::Information : QMessageBox::Question);
+    QMessageBox::StandardButton first = QMessageBox::Ok;
+    QMessageBox::StandardButton second = QMessageBox::NoButton;
+    switch (set) {
     case ButtonsOkCancel:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        second = QMessageBox::Cancel;
         break;
     case ButtonsYesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        first = QMessageBox::Yes;
+        second = QMessageBox::No;
         break;
     default:
-        box.setStandardButtons(QMessageBox::Ok);
         break;
+    }
+    box.setStandardButtons(first | second);
+    if (second != QMessageBox::NoButton) {
+        const bool secondIsDefault = (buttons & DefaultSecondButton) != 0;
+        box.setDefaultButton(secondIsDefault ? second : first);
+        box.setEscapeButton(second);
     }
     switch (box.exec()) {
     case QMessageBox::Ok:

@@ -14,8 +14,20 @@ class QWidget;
 
 namespace platform {
 
-// Button sets of showMessage, and the answers it gives.
+// Button sets of showMessage, and the answers it gives. As with Windows message boxes, the
+// flags below may be added to a button set.
 enum MessageButtons { ButtonsOk = 0, ButtonsOkCancel = 1, ButtonsYesNo = 4 };
+enum MessageFlags {
+    // The warning icon: the message reports a failure or a refusal.
+    IconWarning = 48,
+    // The second button (取消 or 否) is the default: Enter and Escape both take it. For questions
+    // whose first answer destroys something.
+    DefaultSecondButton = 256,
+};
+// The button set of a showMessage argument, without its flags.
+constexpr int buttonSetOf(int buttons) {
+    return buttons & 0xF;
+}
 enum MessageAnswer { AnswerOk = 0, AnswerCancel = 2, AnswerYes = 5, AnswerNo = 6 };
 
 // A font as the font dialog chooses it, with the text colour.

@@ -27,8 +27,16 @@ QStringList ScriptedPrompts::messageTexts() const {
 
 int ScriptedPrompts::showMessage(const QString& text, int buttons, const QString& title) {
     messages.append({text, buttons, title});
-    if (messageAnswers.empty())
-        return buttons == ButtonsYesNo ? AnswerYes : AnswerOk;
+    if (messageAnswers.empty()) {
+        // What Enter would take: the default button.
+        const int set = buttonSetOf(buttons);
+        const bool second = (buttons & DefaultSecondButton) != 0;
+        if (set == ButtonsYesNo)
+            return second ? AnswerNo : AnswerYes;
+        if (set == ButtonsOkCancel && second)
+            return AnswerCancel;
+        return AnswerOk;
+    }
     const int answer = messageAnswers.front();
     messageAnswers.pop_front();
     return answer;

@@ -1,7 +1,7 @@
 #pragma once
 // Prompts for tests: each call is recorded, and each answer comes from the queue the test
-// filled. An empty queue gives the first button (OK or Yes) for messages and a cancel for
-// everything else.
+// filled. An empty queue gives the default button for messages (what Enter takes: the first
+// button unless DefaultSecondButton is given) and a cancel for everything else.
 #include "platform/prompts.h"
 
 #include <QList>
