@@ -1,104 +1,86 @@
 #include "platform/ini_file.h"
 
 #include "platform/files.h"
+#include "platform/ini_lines.h"
 
 #include <QFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
-#include <SimpleIni.h>
-
-#include <string>
+#include <optional>
 
 namespace platform {
 
 namespace {
 
-const QByteArray kUtf8Bom("\xEF\xBB\xBF");
-const QByteArray kUtf16LeBom("\xFF\xFE");
-const QByteArray kUtf16BeBom("\xFE\xFF");
+using ini::Line;
+using ini::Lines;
 
-// How a settings file was written, so that a write keeps it so: Windows programs read
-// GB18030/GBK files and files that begin with a UTF-8 or UTF-16 byte order mark (Notepad's
-// "UTF-8" and "Unicode"), with CR LF or LF line ends; a file edited by hand on Linux is UTF-8.
-enum class IniEncoding { Gb18030, Utf8, Utf8WithoutMark, Utf16Le, Utf16Be };
+bool sameName(QStringView a, QStringView b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
-struct DecodedIni {
-    QByteArray utf8; // the text as UTF-8 for the parser
-    IniEncoding encoding = IniEncoding::Gb18030;
-    bool crlf = false;
-    bool hasZero = false; // no text file holds a zero character; the parser stops at one
+// The section that a "[name]" line opens.
+std::optional<QString> sectionOf(const Line& line) {
+    const QString text = line.text.trimmed();
+    if (!text.startsWith(QLatin1Char('[')))
+        return std::nullopt;
+    const qsizetype close = text.indexOf(QLatin1Char(']'));
+    if (close < 0)
+        return std::nullopt;
+    return text.mid(1, close - 1).trimmed();
+}
+
+// A "key=value" line; a comment, a blank line or a line without "=" is none.
+struct KeyLine {
+    QString key;
+    qsizetype valueStart = 0; // where the value begins in the line's text
 };
 
-// True for a file in UTF-8 without a byte order mark, as Linux editors (and newer Notepads)
-// save it: non-ASCII text that is valid UTF-8. Chinese text in GBK practically never is.
-bool isPlainUtf8(const QByteArray& bytes) {
-    bool ascii = true;
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
+std::optional<KeyLine> keyLineOf(const Line& line) {
+    const qsizetype equals = line.text.indexOf(QLatin1Char('='));
+    if (equals < 0 || line.text.trimmed().startsWith(QLatin1Char(';')))
+        return std::nullopt;
+    qsizetype valueStart = equals + 1;
+    while (valueStart < line.text.size() && line.text[valueStart].isSpace())
+        ++valueStart;
+    return KeyLine{line.text.left(equals).trimmed(), valueStart};
+}
+
+struct Found {
+    qsizetype keyLine = -1;     // the first line of the key in a section of that name
+    qsizetype section = -1;     // the first section of that name: its "[name]" line
+    qsizetype lastKeyLine = -1; // the last key line of that first section
+};
+
+// The first occurrence of the key counts, as the profile functions of Windows read it.
+Found find(const Lines& file, const QString& section, const QString& key) {
+    Found found;
+    bool inSection = false;
+    bool inFirstSection = false;
+    for (qsizetype i = 0; i < file.lines.size(); ++i) {
+        const Line& line = file.lines[i];
+        if (const auto name = sectionOf(line)) {
+            inSection = sameName(*name, section);
+            inFirstSection = inSection && found.section < 0;
+            if (inFirstSection)
+                found.section = i;
+            continue;
         }
+        if (!inSection)
+            continue;
+        const auto keyLine = keyLineOf(line);
+        if (!keyLine)
+            continue;
+        if (inFirstSection)
+            found.lastKeyLine = i;
+        if (found.keyLine < 0 && sameName(keyLine->key, key))
+            found.keyLine = i;
     }
-    if (ascii)
-        return false; // the same bytes either way
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError();
+    return found;
 }
 
-DecodedIni decode(const QByteArray& bytes) {
-    DecodedIni decoded;
-    QString text;
-    if (bytes.startsWith(kUtf8Bom)) {
-        decoded.encoding = IniEncoding::Utf8;
-        text = QString::fromUtf8(bytes.mid(kUtf8Bom.size()));
-    } else if (bytes.startsWith(kUtf16LeBom)) {
-        decoded.encoding = IniEncoding::Utf16Le;
-        text = QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(kUtf16LeBom.size()));
-    } else if (bytes.startsWith(kUtf16BeBom)) {
-        decoded.encoding = IniEncoding::Utf16Be;
-        text = QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(kUtf16BeBom.size()));
-    } else if (isPlainUtf8(bytes)) {
-        decoded.encoding = IniEncoding::Utf8WithoutMark;
-        text = QString::fromUtf8(bytes);
-    } else {
-        text = QStringDecoder("GB18030").decode(bytes);
-    }
-    decoded.crlf = text.contains(QLatin1String("\r\n"));
-    decoded.hasZero = text.contains(QChar(u'\0'));
-    decoded.utf8 = text.toUtf8();
-    return decoded;
-}
-
-QByteArray encode(const std::string& utf8, const DecodedIni& like) {
-    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    if (like.crlf)
-        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    switch (like.encoding) {
-    case IniEncoding::Utf8:
-        return kUtf8Bom + text.toUtf8();
-    case IniEncoding::Utf8WithoutMark:
-        return text.toUtf8();
-    case IniEncoding::Utf16Le:
-        return kUtf16LeBom + QStringEncoder(QStringEncoder::Utf16LE).encode(text);
-    case IniEncoding::Utf16Be:
-        return kUtf16BeBom + QStringEncoder(QStringEncoder::Utf16BE).encode(text);
-    case IniEncoding::Gb18030:
-        break;
-    }
-    return QStringEncoder("GB18030").encode(text);
-}
-
-const UChar* u(const QString& s) {
-    return reinterpret_cast<const UChar*>(s.utf16());
-}
-
-void configure(CSimpleIniW& ini) {
-    ini.SetUnicode(true);
-    ini.SetMultiKey(false);
-    ini.SetMultiLine(false);
-    ini.SetSpaces(false); // key=value, as Windows writes it
+void fail(QString* error, const QString& reason) {
+    if (error)
+        *error = reason;
 }
 
 } // namespace
@@ -107,15 +89,12 @@ QString readIniValue(const QString& path, const QString& section, const QString&
                      const QString& defaultValue) {
     if (!QFile::exists(path))
         return defaultValue;
-    const DecodedIni decoded = decode(readFileBytes(path));
-    CSimpleIniW ini;
-    configure(ini);
-    if (ini.LoadData(decoded.utf8.constData(), static_cast<size_t>(decoded.utf8.size())) < 0)
+    const Lines file = ini::splitLines(readFileBytes(path));
+    const Found found = find(file, section, key);
+    if (found.keyLine < 0)
         return defaultValue;
-    const UChar* value = ini.GetValue(u(section), u(key), nullptr);
-    if (!value)
-        return defaultValue;
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(value));
+    const Line& line = file.lines[found.keyLine];
+    return line.text.mid(keyLineOf(line)->valueStart).trimmed();
 }
 
 bool writeIniValue(const QString& path, const QString& section, const QString& key,
@@ -123,36 +102,39 @@ bool writeIniValue(const QString& path, const QString& section, const QString& k
     QString readError;
     const QByteArray bytes = readFileBytes(path, &readError);
     if (!readError.isEmpty()) {
-        if (error)
-            *error = readError;
+        fail(error, readError);
         return false;
     }
-    const DecodedIni decoded = decode(bytes);
-    if (decoded.hasZero) {
-        // What follows the zero would be lost by rewriting the file: leave it as it is.
-        if (error)
-            *error = QStringLiteral("设置文件“%1”含有非文本内容，未被改写").arg(path);
+    Lines file = ini::splitLines(bytes);
+    if (file.hasZero) {
+        // A text file holds no zero character: this one is something else, leave it as it is.
+        fail(error, QStringLiteral("设置文件“%1”含有非文本内容，未被改写").arg(path));
         return false;
     }
-    CSimpleIniW ini;
-    configure(ini);
-    if (ini.LoadData(decoded.utf8.constData(), static_cast<size_t>(decoded.utf8.size())) < 0) {
-        if (error)
-            *error = QStringLiteral("无法读取设置文件");
-        return false;
+    const Found found = find(file, section, key);
+    const QString newKeyLine = key + QLatin1Char('=') + value;
+    if (found.keyLine >= 0) {
+        // Only the value changes: the key as it is spelled there, the blanks around "=" and
+        // the line's own end stay.
+        Line& line = file.lines[found.keyLine];
+        const QByteArray end = line.bytes.right(line.endSize);
+        Line changed = file.makeLine(line.text.left(keyLineOf(line)->valueStart) + value);
+        changed.bytes = changed.bytes.chopped(changed.endSize) + end;
+        changed.endSize = line.endSize;
+        line = changed;
+    } else if (found.section >= 0) {
+        // After the section's last key, so that blank lines and comments that stand before
+        // the next section stay with it.
+        const qsizetype after = found.lastKeyLine >= 0 ? found.lastKeyLine : found.section;
+        file.endLine(file.lines[after]);
+        file.lines.insert(after + 1, file.makeLine(newKeyLine));
+    } else {
+        if (!file.lines.isEmpty())
+            file.endLine(file.lines.last());
+        file.lines << file.makeLine(QLatin1Char('[') + section + QLatin1Char(']'))
+                   << file.makeLine(newKeyLine);
     }
-    if (ini.SetValue(u(section), u(key), u(value)) < 0) {
-        if (error)
-            *error = QStringLiteral("无法写入设置项");
-        return false;
-    }
-    std::string out;
-    if (ini.Save(out, false) < 0) {
-        if (error)
-            *error = QStringLiteral("无法生成设置文件");
-        return false;
-    }
-    return writeFileBytes(path, encode(out, decoded), error);
+    return writeFileBytes(path, file.bytes(), error);
 }
 
 } // namespace platform

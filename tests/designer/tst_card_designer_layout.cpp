@@ -79,6 +79,8 @@ class CardDesignerLayoutTest : public QObject {
     void failedWritesAtClosingAreReportedAndTheWindowCloses();
     void failedDragWriteIsReported();
     void designStoredIsTheLayoutTheCardSheetReads();
+    void closingKeepsAHandEditedSettingsFile_data();
+    void closingKeepsAHandEditedSettingsFile();
 };
 
 void CardDesignerLayoutTest::opensWithDefaultsAndFirstCloseStoresThem() {
@@ -419,6 +421,37 @@ void CardDesignerLayoutTest::designStoredIsTheLayoutTheCardSheetReads() {
         for (int x = 200; x < 290; ++x)
             dark += qGray(card.pixel(x, y)) < 80;
     QVERIFY2(dark > 20, qPrintable(QString::number(dark)));
+}
+
+void CardDesignerLayoutTest::closingKeepsAHandEditedSettingsFile_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    const QString head = QStringLiteral("; 学校的设置\r\n"
+                                        "[sys]\r\n"
+                                        "班级=七(1)班，七(2)班\r\n");
+    const QString notes = QStringLiteral("\r\n"
+                                         "备注行没有等号\r\n"
+                                         "\r\n");
+    const QString end = QStringLiteral("; 文件末尾的说明");
+    const QString places = QStringLiteral("[姓名设置]\r\n左边=264\r\n顶边=105\r\n"
+                                          "[班级设置]\r\n左边=268\r\n顶边=148\r\n"
+                                          "[编号设置]\r\n左边=248\r\n顶边=187\r\n");
+    const QString photo = QStringLiteral("左边=16\r\n顶边=80\r\n");
+    const QString everyKey = head + photo + notes + places + end;
+    QTest::newRow("every key there: not a byte changes") << everyKey << everyKey;
+    QTest::newRow("no places yet: the designer's keys are added")
+        << head + notes + end << head + photo + notes + end + QStringLiteral("\r\n") + places;
+}
+
+void CardDesignerLayoutTest::closingKeepsAHandEditedSettingsFile() {
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    testing::ProgramFolder folder;
+    folder.writeSettingsFile(before);
+    QPointer<QMainWindow> window = testing::openCardDesigner();
+    testing::closeCardDesigner(window);
+    QVERIFY(folder.prompts().messages.isEmpty());
+    QCOMPARE(testing::settingsFileText(folder.path()), after);
 }
 
 QTEST_MAIN(CardDesignerLayoutTest)

@@ -21,6 +21,9 @@ class TestIniFile : public QObject {
     void writtenFileIsGb18030();
     void writeKeepsOtherLinesAndSections();
     void writeReplacesTheKeyInPlace();
+    void writeChangesOnlyOneLine_data();
+    void writeChangesOnlyOneLine();
+    void keyStandingTwiceReadsTheFirst();
     void namesIgnoreLetterCase();
     void missingGivesTheDefault();
     void writeCreatesFileAndSection();
@@ -125,6 +128,113 @@ void TestIniFile::writeReplacesTheKeyInPlace() {
     const QString text = fileText();
     QCOMPARE(text.count(QStringLiteral("左边=")), 2);
     QVERIFY(text.indexOf(QStringLiteral("左边=-12")) < text.indexOf(QStringLiteral("顶边=80")));
+}
+
+namespace {
+QByteArray gbk(const QString& text) {
+    return QStringEncoder("GB18030").encode(text);
+}
+} // namespace
+
+void TestIniFile::writeChangesOnlyOneLine_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+
+    // As an office edits it by hand: comments, blank lines, a note without "=", blanks around
+    // "=", and no line end after the last line.
+    const QString handEdited = QStringLiteral("; 学校的设置\r\n"
+                                              "[sys]\r\n"
+                                              "班级=七(1)班，七(2)班\r\n"
+                                              "\r\n"
+                                              "备注行没有等号\r\n"
+                                              "左边 = 16\r\n"
+                                              "顶边=80\r\n"
+                                              "\r\n"
+                                              "\r\n"
+                                              "[姓名设置]\r\n"
+                                              "左边=264\r\n"
+                                              "; 文件末尾的说明");
+    QTest::newRow("key changed on its own line")
+        << gbk(handEdited) << "sys"
+        << "左边"
+        << "-12" << gbk(QString(handEdited).replace("左边 = 16", "左边 = -12"));
+    QTest::newRow("new key after the section's last key, before its blank lines")
+        << gbk(handEdited) << "sys"
+        << "证件宽度"
+        << "324" << gbk(QString(handEdited).replace("顶边=80\r\n", "顶边=80\r\n证件宽度=324\r\n"));
+    QTest::newRow("new section at the end, after a last line without line end")
+        << gbk(handEdited) << "编号设置"
+        << "左边"
+        << "248" << gbk(handEdited + "\r\n[编号设置]\r\n左边=248\r\n");
+    QTest::newRow("key added to the last section, before the closing comment")
+        << gbk(handEdited) << "姓名设置"
+        << "顶边"
+        << "105" << gbk(QString(handEdited).replace("左边=264\r\n", "左边=264\r\n顶边=105\r\n"));
+    QTest::newRow("a comment before a section stays with it")
+        << gbk("[sys]\n班级=七(1)班\n\n; 卡片上姓名的位置\n[姓名设置]\n左边=264\n") << "sys"
+        << "左边"
+        << "16"
+        << gbk("[sys]\n班级=七(1)班\n左边=16\n\n; 卡片上姓名的位置\n[姓名设置]\n左边=264\n");
+    QTest::newRow("section without keys: right after its name")
+        << gbk("[sys]\n; 说明\n[其它]\nx=1\n") << "sys"
+        << "y"
+        << "2" << gbk("[sys]\ny=2\n; 说明\n[其它]\nx=1\n");
+    QTest::newRow("last key without line end") << QByteArray("[sys]\nx=1") << "sys"
+                                               << "y"
+                                               << "2" << QByteArray("[sys]\nx=1\ny=2\n");
+    QTest::newRow("other letter case: the line keeps its own spelling")
+        << QByteArray("[Sys]\r\nCardWidth=300\r\n") << "sYs"
+        << "cardWIDTH"
+        << "320" << QByteArray("[Sys]\r\nCardWidth=320\r\n");
+    QTest::newRow("key standing twice: the first line changes")
+        << gbk("[sys]\n左边=1\n左边=2\n") << "sys"
+        << "左边"
+        << "3" << gbk("[sys]\n左边=3\n左边=2\n");
+    QTest::newRow("a key before every section belongs to none")
+        << QByteArray("x=1\n[sys]\n") << "sys"
+        << "x"
+        << "2" << QByteArray("x=1\n[sys]\nx=2\n");
+    QTest::newRow("bytes that are no text stay as they are")
+        << QByteArray("[sys]\r\nx=1\r\ny=\x81\x20\xff\r\n") << "sys"
+        << "x"
+        << "2" << QByteArray("[sys]\r\nx=2\r\ny=\x81\x20\xff\r\n");
+    QStringEncoder utf16(QStringConverter::Utf16LE);
+    const QByteArray unicode =
+        QByteArray("\xFF\xFE") +
+        utf16.encode(QStringLiteral("; 说明\r\n[sys]\r\n班级=七(1)班\r\n\r\n"));
+    QTest::newRow("Notepad's Unicode file")
+        << unicode << "sys"
+        << "左边"
+        << "20"
+        << QByteArray("\xFF\xFE") +
+               utf16.encode(QStringLiteral("; 说明\r\n[sys]\r\n班级=七(1)班\r\n左边=20\r\n\r\n"));
+    QTest::newRow("no file yet") << QByteArray() << "sys"
+                                 << "x"
+                                 << "1" << QByteArray("[sys]\nx=1\n");
+}
+
+void TestIniFile::writeChangesOnlyOneLine() {
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    if (!before.isEmpty())
+        writeBytes(before);
+    QVERIFY(writeIniValue(iniPath(), section, key, value));
+    QCOMPARE(platform::readFileBytes(iniPath()), after);
+    QCOMPARE(readIniValue(iniPath(), section, key), value);
+}
+
+void TestIniFile::keyStandingTwiceReadsTheFirst() {
+    writeBytes(gbk("[sys]\n左边=1\n左边=2\n[姓名设置]\n左边=5\n[SYS]\n左边=3\n顶边=9\n"));
+    QCOMPARE(readIniValue(iniPath(), "sys", "左边"), QStringLiteral("1"));
+    QCOMPARE(readIniValue(iniPath(), "姓名设置", "左边"), QStringLiteral("5"));
+    // A section named twice still gives the keys that only its second part holds.
+    QCOMPARE(readIniValue(iniPath(), "sys", "顶边"), QStringLiteral("9"));
 }
 
 void TestIniFile::namesIgnoreLetterCase() {
