@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 namespace platform {
 
@@ -36,6 +37,11 @@ bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error
         return false;
     }
     return true;
+}
+
+bool isWritableFolder(const QString& folder) {
+    QTemporaryFile probe(folder + QStringLiteral("/.write-test-XXXXXX"));
+    return probe.open();
 }
 
 } // namespace platform

@@ -13,4 +13,8 @@ QByteArray readFileBytes(const QString& path, QString* error = nullptr);
 // failed write never leaves a half-written file. False with a reason on failure.
 bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// True when the running user can create files in folder. Tried with a real file, not read from
+// the permission bits: they do not bind every user alike, and a disk may be read-only.
+bool isWritableFolder(const QString& folder);
+
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "app/capture/direct_capture_window.h"
 #include "app/capture/mode_switch.h"
 #include "app/capture/video_source.h"
+#include "app/program_folder.h"
 #include "app/program_state.h"
 #include "app/start.h"
 #include "app/store/student_database.h"
@@ -17,7 +18,7 @@ namespace app {
 void DirectCaptureWindow::initDirectCaptureWindow() {
     ProgramState& state = programState();
     // The visual style is the desktop's own; there is nothing to choose here.
-    state.programFolder = platform::getProgramFolder();
+    state.programFolder = chooseProgramFolder();
     readClassList();
     fillClassBox(ui->组合框1);
 

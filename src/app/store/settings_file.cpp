@@ -7,7 +7,7 @@
 namespace app::store {
 
 QString settingsFilePath() {
-    return programState().programFolder + QStringLiteral("/sys.ini");
+    return programState().programFolder + QLatin1Char('/') + kSettingsFileName;
 }
 
 QString readSetting(const QString& section, const QString& key, const QString& defaultValue) {

@@ -7,6 +7,7 @@
 
 namespace app::store {
 
+inline const QString kSettingsFileName = QStringLiteral("sys.ini");
 inline const QString kSysSection = QStringLiteral("sys");
 inline const QString kClassListKey = QStringLiteral("班级");
 inline const QString kLeftKey = QStringLiteral("左边");
