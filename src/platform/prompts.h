@@ -24,6 +24,12 @@ enum MessageFlags {
     // whose first answer destroys something.
     DefaultSecondButton = 256,
 };
+constexpr int operator|(MessageButtons buttons, MessageFlags flag) {
+    return static_cast<int>(buttons) | static_cast<int>(flag);
+}
+constexpr int operator|(MessageFlags a, MessageFlags b) {
+    return static_cast<int>(a) | static_cast<int>(b);
+}
 // The button set of a showMessage argument, without its flags.
 constexpr int buttonSetOf(int buttons) {
     return buttons & 0xF;
