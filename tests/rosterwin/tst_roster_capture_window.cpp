@@ -196,6 +196,46 @@ class TestRosterCaptureWindow : public QObject {
         QVERIFY(prompts().messages.isEmpty());
     }
 
+    // The faces and character heights (pixels) of the window's layout table.
+    void fontsOfTheLayoutTable_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("bold");
+        const struct {
+            const char* control;
+            const char* face;
+            int pixels;
+            bool bold;
+        } table[] = {
+            {"透明标签8", "宋体", 19, false}, {"透明标签4", "黑体", 24, false},
+            {"透明标签2", "黑体", 29, false}, {"按钮1", "华文琥珀", 20, false},
+            {"按钮4", "华文琥珀", 20, false}, {"透明标签1", "宋体", 12, false},
+            {"透明标签3", "宋体", 12, false}, {"按钮2", "华文琥珀", 20, false},
+            {"按钮8", "华文琥珀", 16, true},  {"数据列表框", "宋体", 14, false},
+            {"透明标签7", "宋体", 19, true},  {"组合框1", "宋体", 12, false},
+        };
+        for (const auto& row : table)
+            QTest::newRow(row.control) << QString::fromUtf8(row.control)
+                                       << QString::fromUtf8(row.face) << row.pixels << row.bold;
+    }
+
+    void fontsOfTheLayoutTable() {
+        QFETCH(QString, control);
+        QFETCH(QString, face);
+        QFETCH(int, pixels);
+        QFETCH(bool, bold);
+        prepareFolder(testing::standardRoster());
+        openWindow();
+        auto* widget = m_window->findChild<QWidget*>(control);
+        QVERIFY(widget);
+        widget->ensurePolished();
+        const QFont font = widget->font();
+        QCOMPARE(font.family(), face);
+        QCOMPARE(font.pixelSize(), pixels);
+        QCOMPARE(font.bold(), bold);
+    }
+
     void menuItemsOpenTheirToolWindowsModally() {
         prepareFolder(testing::standardRoster());
         openWindow();
