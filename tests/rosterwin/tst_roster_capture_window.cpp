@@ -577,6 +577,8 @@ class TestRosterCaptureWindow : public QObject {
     void openExcelReplacesARosterOnlyWhenAsked_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("rowsAfter");
+        // No answer given: the default button, what Enter takes.
+        QTest::newRow("enter keeps it") << -1 << 7;
         QTest::newRow("no keeps it") << int(platform::AnswerNo) << 7;
         QTest::newRow("yes replaces it") << int(platform::AnswerYes) << 0;
     }
@@ -586,10 +588,12 @@ class TestRosterCaptureWindow : public QObject {
         QFETCH(int, rowsAfter);
         prepareFolder(testing::standardRoster());
         openWindow();
-        prompts().messageAnswers.push_back(answer);
+        if (answer >= 0)
+            prompts().messageAnswers.push_back(answer);
         click("按钮7");
         QCOMPARE(prompts().messages.size(), 1);
-        QCOMPARE(prompts().messages[0].buttons, int(platform::ButtonsYesNo));
+        QCOMPARE(prompts().messages[0].buttons,
+                 int(platform::ButtonsYesNo | int(platform::DefaultSecondButton)));
         QCOMPARE(prompts().desktopOpened, QStringList({app::store::rosterWorkbookPath()}));
         click("按钮6");
         QCOMPARE(list()->rowCount(), rowsAfter);
