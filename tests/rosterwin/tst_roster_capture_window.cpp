@@ -505,6 +505,7 @@ class TestRosterCaptureWindow : public QObject {
         QTest::newRow("missing") << 0 << QStringLiteral("不存在");
         QTest::newRow("no columns") << 1 << QStringLiteral("缺少列名");
         QTest::newRow("not a spreadsheet") << 2 << QStringLiteral("不是电子表格");
+        QTest::newRow("empty file") << 3 << QStringLiteral("不是电子表格");
     }
 
     void unreadableRostersAreSaidAndListNothing() {
@@ -516,16 +517,17 @@ class TestRosterCaptureWindow : public QObject {
             QVERIFY(testing::makeRosterWorkbook(
                 {{QStringLiteral("Sheet1"), {{"班级", "名字", "学号"}, {"七(1)班", "李四", "1"}}}},
                 &reason));
-        } else if (kind == 2) {
+        } else if (kind == 2 || kind == 3) {
             QFile junk(app::store::rosterWorkbookPath());
             QVERIFY(junk.open(QIODevice::WriteOnly));
-            junk.write(QByteArray(3000, '\x07'));
+            junk.write(QByteArray(kind == 2 ? 3000 : 0, '\x07'));
         }
         openWindow();
         QVERIFY(m_window->isLoaded());
         QCOMPARE(prompts().messages.size(), 1);
         QVERIFY2(prompts().messages[0].text.contains(reasonPart),
                  qPrintable(prompts().messages[0].text));
+        QVERIFY(prompts().messages[0].buttons & platform::IconWarning);
         QCOMPARE(list()->rowCount(), 0);
         QCOMPARE(nameBox()->text(), QString());
         // The window works on: a typed student is stored, and the roster's state is said.
@@ -552,6 +554,7 @@ class TestRosterCaptureWindow : public QObject {
                      text.contains(QStringLiteral("另一个程序")),
                  qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("保存成功")));
+        QVERIFY(prompts().messages[0].buttons & platform::IconWarning);
         QCOMPARE(storedStudents(*m_folder).size(), 1);
         QCOMPARE(storedStudents(*m_folder)[0].photo, photo);
         // Saved students leave the list, so that they are not saved twice.

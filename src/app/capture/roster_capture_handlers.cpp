@@ -83,7 +83,7 @@ void RosterCaptureWindow::showRoster(store::RosterQuery query) {
         platform::prompts().showMessage(
             store::storeFailureMessage(QStringLiteral("学生名单没有读出，名单列表是空的。"),
                                        reason),
-            platform::ButtonsOk);
+            platform::ButtonsOk | int(platform::IconWarning));
     }
 }
 
@@ -168,10 +168,11 @@ void RosterCaptureWindow::savePhotoRoster() {
                             QStringLiteral("文件信息"));
     else
         prompts.showMessage(store::storeFailureMessage(
-            QStringLiteral("学生“%1”已经保存，但学生名单里的这一行没能清空，"
-                           "下次读入名单时它还会列出。")
-                .arg(name),
-            blanking.reason));
+                                QStringLiteral("学生“%1”已经保存，但学生名单里的这一行没能清空，"
+                                               "下次读入名单时它还会列出。")
+                                    .arg(name),
+                                blanking.reason),
+                            platform::ButtonsOk | int(platform::IconWarning));
 
     ui->图片框1->setShownPicture({});
     ui->编辑框1->clear();
