@@ -677,6 +677,48 @@ class TestRosterCaptureWindow : public QObject {
         QVERIFY(panKept);
     }
 
+    // While the engine starts, a note says so over the windows, and they keep painting: the
+    // event loop runs under it.
+    void aNoteSaysTheRosterIsOpeningWhileTheEngineStarts() {
+        prepareFolder(testing::standardRoster());
+        RosterWorkbook::shared().shutDown();
+        const QString noteText = QStringLiteral("正在打开学生名单……");
+        auto noteUp = [&]() -> QWidget* {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (!top->isVisible())
+                    continue;
+                for (QLabel* label : top->findChildren<QLabel*>())
+                    if (label->text() == noteText)
+                        return top;
+            }
+            return nullptr;
+        };
+        int ticks = 0;
+        bool noteSeen = false;
+        bool noteModal = false;
+        bool windowShownUnderNote = false;
+        QTimer tick;
+        tick.setInterval(0);
+        connect(&tick, &QTimer::timeout, this, [&] {
+            ++ticks;
+            if (QWidget* note = noteUp()) {
+                noteSeen = true;
+                noteModal = QApplication::activeModalWidget() == note;
+                windowShownUnderNote = windowShownUnderNote || (m_window && m_window->isVisible());
+            }
+        });
+        tick.start();
+        openWindow();
+        tick.stop();
+        QVERIFY(ticks > 0);
+        QVERIFY(noteSeen);
+        QVERIFY(noteModal);
+        QVERIFY(!windowShownUnderNote);
+        QVERIFY(!noteUp());
+        QCOMPARE(list()->rowCount(), 7);
+        QVERIFY(prompts().messages.isEmpty());
+    }
+
     // Last: it takes the engine away from the shared client.
     void withoutTheEngineTheRosterActionsSaySoAndTheWindowWorks() {
         prepareFolder({});

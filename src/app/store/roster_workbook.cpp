@@ -201,14 +201,14 @@ void RosterWorkbook::startInBackground() {
     launchHelper();
 }
 
-RosterResult RosterWorkbook::start() {
+RosterResult RosterWorkbook::start(bool keepEventsFlowing) {
     if (!launchHelper())
         return result(RosterFailure::EngineMissing, {});
     if (!m_awaitingHello)
         return {};
     m_awaitingHello = false;
     QJsonObject hello;
-    RosterResult r = readReply(kStartTimeoutMs, &hello);
+    RosterResult r = readReply(kStartTimeoutMs, &hello, keepEventsFlowing);
     if (!r.ok()) {
         discardProcess();
         // A helper that ends before it greets could not load the engine's libraries.
@@ -238,15 +238,28 @@ void RosterWorkbook::shutDown() {
     m_awaitingHello = false;
 }
 
+void RosterWorkbook::waitForOutput(const QDeadlineTimer& deadline, bool keepEventsFlowing) {
+    const int slice = int(std::clamp<qint64>(deadline.remainingTime(), 0, 1000));
+    if (!keepEventsFlowing) {
+        m_process->waitForReadyRead(slice);
+        return;
+    }
+    QEventLoop loop;
+    QObject::connect(m_process.get(), &QIODevice::readyRead, &loop, &QEventLoop::quit);
+    QObject::connect(m_process.get(), &QProcess::stateChanged, &loop, &QEventLoop::quit);
+    QTimer::singleShot(slice, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // On failure the reason holds only what went wrong, for the caller's sentence.
-RosterResult RosterWorkbook::readReply(int timeoutMs, QJsonObject* reply) {
+RosterResult RosterWorkbook::readReply(int timeoutMs, QJsonObject* reply, bool keepEventsFlowing) {
     QDeadlineTimer deadline(timeoutMs);
     while (!m_process->canReadLine()) {
         if (m_process->state() != QProcess::Running && m_process->bytesAvailable() == 0)
             return {RosterFailure::Failed, QStringLiteral("表格助手程序意外结束")};
         if (deadline.hasExpired())
             return {RosterFailure::Failed, QStringLiteral("表格程序没有响应")};
-        m_process->waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 1000)));
+        waitForOutput(deadline, keepEventsFlowing);
         if (m_process->state() != QProcess::Running && !m_process->canReadLine() &&
             m_process->bytesAvailable() == 0)
             return {RosterFailure::Failed, QStringLiteral("表格助手程序意外结束")};

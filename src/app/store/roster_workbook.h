@@ -17,6 +17,7 @@
 
 #include <memory>
 
+class QDeadlineTimer;
 class QJsonObject;
 class QProcess;
 
@@ -74,13 +75,17 @@ class RosterWorkbook {
     static QString helperPath();
 
     // Starts the helper and its spreadsheet engine now (done by every operation on first use).
-    RosterResult start();
+    // With keepEventsFlowing the wait for the engine runs the event loop, so that the windows
+    // keep painting; the caller makes sure that the operator cannot act meanwhile.
+    RosterResult start(bool keepEventsFlowing = false);
     // Starts the helper without waiting for its engine, so that the engine's start (a second or
     // more) overlaps with other work; the next operation waits for it as far as needed.
     void startInBackground();
     // Ends the helper and its office, and waits for them.
     void shutDown();
     bool isRunning() const;
+    // True while the helper runs and its engine has not yet said that it is ready.
+    bool isStarting() const { return isRunning() && m_awaitingHello; }
     // The process id of the helper, 0 when none runs.
     qint64 helperPid() const;
     // The process id of the helper's office, 0 when none runs.
@@ -105,7 +110,9 @@ class RosterWorkbook {
 
   private:
     RosterResult request(const QJsonObject& message, const QString& path, QJsonObject* reply);
-    RosterResult readReply(int timeoutMs, QJsonObject* reply);
+    RosterResult readReply(int timeoutMs, QJsonObject* reply, bool keepEventsFlowing = false);
+    // Waits until the helper has written something or ended, a second at most.
+    void waitForOutput(const QDeadlineTimer& deadline, bool keepEventsFlowing);
     void discardProcess();
     bool launchHelper();
 
