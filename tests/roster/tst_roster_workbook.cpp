@@ -7,15 +7,22 @@
 #include "roster_support.h"
 #include "test_support.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #ifdef VELTRINO_HAVE_FREEXL
 #include <freexl.h>
@@ -133,6 +140,43 @@ QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// The Latin words of a reason besides the path and the names an operator knows: the engine's
+// own words (English, file URLs, source lines) would be left over.
+QString foreignWords(QString reason, const QString& path) {
+    reason.remove(path);
+    for (const char* known : {"Sheet1", "LibreOffice", "Calc", "Excel"})
+        reason.remove(QLatin1String(known));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z%]{2,}"));
+    QStringList words;
+    for (auto it = latin.globalMatch(reason); it.hasNext();)
+        words << it.next().captured();
+    return words.join(QLatin1Char(' '));
+}
+
+// Another process (this one: the helper is another) holds a lock on the whole file, as some
+// spreadsheet programs do while they have it open. The lock goes with the object.
+class ProcessLock {
+  public:
+    explicit ProcessLock(const QString& path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC)) {
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        m_locked = m_fd >= 0 && ::fcntl(m_fd, F_SETLK, &lock) == 0;
+    }
+    ~ProcessLock() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ProcessLock(const ProcessLock&) = delete;
+    ProcessLock& operator=(const ProcessLock&) = delete;
+    bool locked() const { return m_locked; }
+
+  private:
+    int m_fd;
+    bool m_locked = false;
+};
 
 } // namespace
 
@@ -416,6 +460,10 @@ class RosterWorkbookTest : public QObject {
         QTest::newRow("no Sheet1") << "noSheet" << int(RosterFailure::NoSheet) << "Sheet1";
         QTest::newRow("no 编号 column")
             << "columns" << int(RosterFailure::ColumnsMissing) << "编号";
+        // The engine would open an empty file as a new, empty workbook.
+        QTest::newRow("empty file")
+            << "empty" << int(RosterFailure::NotSpreadsheet) << "不是电子表格";
+        QTest::newRow("a folder") << "folder" << int(RosterFailure::Unreadable) << "无法读取";
     }
 
     void unreadableWorkbooksAreReported() {
@@ -434,6 +482,11 @@ class RosterWorkbookTest : public QObject {
         } else if (kind == "columns") {
             makeRoster(path, {{QStringLiteral("Sheet1"),
                                {{"姓名", "学号", "班级"}, {"张三", "1", "七(1)班"}}}});
+        } else if (kind == "empty") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkpath(path));
         }
         const QByteArray before = fileBytes(path);
         QList<app::RosterRow> rows;
@@ -441,9 +494,57 @@ class RosterWorkbookTest : public QObject {
         QCOMPARE(int(r.failure), failure);
         QVERIFY(rows.isEmpty());
         QVERIFY2(r.reason.contains(inReason), qPrintable(r.reason));
+        QCOMPARE(foreignWords(r.reason, path), QString());
         r = blankRosterRow(QStringLiteral("七(1)班"), QStringLiteral("张三"), QStringLiteral("1"));
         QCOMPARE(int(r.failure), failure);
+        QCOMPARE(foreignWords(r.reason, path), QString());
         QCOMPARE(fileBytes(path), before); // nothing stored over it
+    }
+
+    // A roster that cannot be written is said in Chinese; the engine's words stay out of it.
+    void writeFailuresAreSaidInChinese_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("inReason");
+        QTest::newRow("another process holds a lock")
+            << "processLock" << int(RosterFailure::Locked) << "另一个程序";
+        QTest::newRow("read-only") << "readOnly" << int(RosterFailure::ReadOnly) << "只读";
+    }
+
+    void writeFailuresAreSaidInChinese() {
+        QFETCH(QString, kind);
+        QFETCH(int, failure);
+        QFETCH(QString, inReason);
+        testing::ProgramFolder folder(false);
+        const QString path = rosterWorkbookPath();
+        makeRoster(path, standardRoster());
+        const QByteArray before = fileBytes(path);
+        std::unique_ptr<ProcessLock> lock;
+        if (kind == "processLock") {
+            lock = std::make_unique<ProcessLock>(path);
+            QVERIFY(lock->locked());
+        } else {
+            // No write permission for anyone: read-only also for root.
+            QVERIFY(QFile::setPermissions(path,
+                                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
+
+        bool blanked = true;
+        RosterResult r = blankRosterRow(QStringLiteral("七(1)班"), QStringLiteral("李四"),
+                                        QStringLiteral("0701002"), &blanked);
+        QCOMPARE(int(r.failure), failure);
+        QVERIFY(!blanked);
+        QVERIFY2(r.reason.contains(inReason), qPrintable(r.reason));
+        QCOMPARE(foreignWords(r.reason, path), QString());
+        // "打开excel" told to replace it does not either.
+        r = createRosterWorkbook(true);
+        QCOMPARE(int(r.failure), failure);
+        QCOMPARE(foreignWords(r.reason, path), QString());
+        QCOMPARE(fileBytes(path), before);
+        // Reading needs neither: the list can still be shown.
+        QList<app::RosterRow> rows;
+        QVERIFY(readRoster(RosterQuery::NamedRows, {}, &rows).ok());
+        QCOMPARE(rows.size(), 7);
     }
 
     void newWorkbookIsAnEmptyXlsWithSheet1() {
@@ -473,22 +574,130 @@ class RosterWorkbookTest : public QObject {
         QCOMPARE(createRosterWorkbook(false).failure, RosterFailure::Exists);
         QCOMPARE(fileBytes(path), roster);
 
-        // 打开excel: the operator says No, and the roster is opened as it is.
-        folder.prompts().messageAnswers = {platform::AnswerNo};
+        // 打开excel: 否 is the question's default, so Enter (the scripted prompts answer with
+        // the default) keeps the roster and opens it as it is.
         launchRosterWorkbook();
         QCOMPARE(folder.prompts().messages.size(), 1);
-        QCOMPARE(folder.prompts().messages[0].buttons, int(platform::ButtonsYesNo));
+        QCOMPARE(folder.prompts().messages[0].buttons,
+                 int(platform::ButtonsYesNo | int(platform::DefaultSecondButton)));
         QCOMPARE(fileBytes(path), roster);
         QCOMPARE(folder.prompts().desktopOpened, QStringList({path}));
+
+        // The operator says No.
+        folder.prompts().messageAnswers = {platform::AnswerNo};
+        launchRosterWorkbook();
+        QCOMPARE(folder.prompts().messages.size(), 2);
+        QCOMPARE(fileBytes(path), roster);
+        QCOMPARE(folder.prompts().desktopOpened, QStringList({path, path}));
 
         // Yes: a new, empty workbook replaces it and is opened.
         folder.prompts().messageAnswers = {platform::AnswerYes};
         launchRosterWorkbook();
-        QCOMPARE(folder.prompts().messages.size(), 2);
-        QCOMPARE(folder.prompts().desktopOpened, QStringList({path, path}));
+        QCOMPARE(folder.prompts().messages.size(), 3);
+        QCOMPARE(folder.prompts().desktopOpened, QStringList({path, path, path}));
         QList<app::RosterRow> rows;
         QVERIFY(readRoster(RosterQuery::NamedRows, {}, &rows).ok());
         QVERIFY(rows.isEmpty());
+    }
+
+    // The real question box: Enter and Escape both take 否.
+    void theRealQuestionKeepsTheRosterOnEnterAndEscape_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+
+    void theRealQuestionKeepsTheRosterOnEnterAndEscape() {
+        QFETCH(int, key);
+        testing::ProgramFolder folder(false);
+        const QString path = rosterWorkbookPath();
+        makeRoster(path, standardRoster());
+        const QByteArray roster = fileBytes(path);
+
+        // Every box that comes up is answered with the key, as an operator would.
+        QStringList boxes;
+        QList<int> defaults;
+        QTimer operatorHand;
+        operatorHand.setInterval(10);
+        connect(&operatorHand, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            boxes << box->text();
+            defaults << int(box->standardButton(box->defaultButton()));
+            QTest::keyClick(box, Qt::Key(key));
+        });
+        std::unique_ptr<platform::Prompts> scripted = platform::installPrompts(nullptr);
+        operatorHand.start();
+        launchRosterWorkbook();
+        operatorHand.stop();
+        platform::installPrompts(std::move(scripted));
+
+        QVERIFY(!boxes.isEmpty());
+        QVERIFY2(boxes[0].contains(QStringLiteral("已经存在")), qPrintable(boxes[0]));
+        QCOMPARE(defaults[0], int(QMessageBox::No));
+        QCOMPARE(fileBytes(path), roster);
+    }
+
+    // What the helper answers reaches the operator as a Chinese reason; the engine's own
+    // words, which the helper passes on as the detail, go to the log. A stand-in helper gives
+    // the answers.
+    void theEngineWordsGoToTheLogOnly_data() {
+        QTest::addColumn<QString>("failureName");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<bool>("forOperator");
+        const QString typeDetection = QStringLiteral(
+            "Unsupported URL <file:///tmp/%E5%AD%A6%E7%94%9F.xls>: \"type detection failed\" at "
+            "./framework/source/loadenv/loadenv.cxx:189");
+        QTest::newRow("failed") << "failed" << typeDetection << int(RosterFailure::Failed) << false;
+        QTest::newRow("not a workbook")
+            << "notSpreadsheet" << typeDetection << int(RosterFailure::NotSpreadsheet) << false;
+        QTest::newRow("read-only")
+            << "readOnly"
+            << "the file is read-only" << int(RosterFailure::ReadOnly) << false;
+        QTest::newRow("unknown failure")
+            << "somethingNew"
+            << "what went wrong" << int(RosterFailure::Failed) << false;
+        QTest::newRow("locked: the owner is said")
+            << "locked"
+            << "Operator@office-pc" << int(RosterFailure::Locked) << true;
+    }
+
+    void theEngineWordsGoToTheLogOnly() {
+        QFETCH(QString, failureName);
+        QFETCH(QString, detail);
+        QFETCH(int, failure);
+        QFETCH(bool, forOperator);
+        testing::ProgramFolder folder(false);
+        const QString path = rosterWorkbookPath();
+        const QByteArray answer =
+            QJsonDocument(QJsonObject{{"ok", false}, {"failure", failureName}, {"detail", detail}})
+                .toJson(QJsonDocument::Compact);
+        const QString standIn = folder.file(QStringLiteral("stand-in-helper"));
+        {
+            QFile script(standIn);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\necho '{\"ok\":true,\"officePid\":0,\"startMs\":0}'\n"
+                         "while read -r line; do echo '" +
+                         answer + "'; done\n");
+            script.close();
+            QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
+        }
+        const QString helper = RosterWorkbook::helperPath();
+        RosterWorkbook::setHelperPath(standIn);
+        RosterWorkbook client;
+        if (!forOperator)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QRegularExpression::escape(detail)));
+        QList<RosterSheetRow> rows;
+        const RosterResult r = client.readRows(path, &rows);
+        client.shutDown();
+        RosterWorkbook::setHelperPath(helper);
+
+        QCOMPARE(int(r.failure), failure);
+        QCOMPARE(r.reason.contains(detail), forOperator);
+        QVERIFY2(forOperator || foreignWords(r.reason, path).isEmpty(), qPrintable(r.reason));
     }
 
     void launchWithoutARosterCreatesAndOpensIt() {

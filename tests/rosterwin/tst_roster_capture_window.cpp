@@ -196,6 +196,46 @@ class TestRosterCaptureWindow : public QObject {
         QVERIFY(prompts().messages.isEmpty());
     }
 
+    // The faces and character heights (pixels) of the window's layout table.
+    void fontsOfTheLayoutTable_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("bold");
+        const struct {
+            const char* control;
+            const char* face;
+            int pixels;
+            bool bold;
+        } table[] = {
+            {"透明标签8", "宋体", 19, false}, {"透明标签4", "黑体", 24, false},
+            {"透明标签2", "黑体", 29, false}, {"按钮1", "华文琥珀", 20, false},
+            {"按钮4", "华文琥珀", 20, false}, {"透明标签1", "宋体", 12, false},
+            {"透明标签3", "宋体", 12, false}, {"按钮2", "华文琥珀", 20, false},
+            {"按钮8", "华文琥珀", 16, true},  {"数据列表框", "宋体", 14, false},
+            {"透明标签7", "宋体", 19, true},  {"组合框1", "宋体", 12, false},
+        };
+        for (const auto& row : table)
+            QTest::newRow(row.control) << QString::fromUtf8(row.control)
+                                       << QString::fromUtf8(row.face) << row.pixels << row.bold;
+    }
+
+    void fontsOfTheLayoutTable() {
+        QFETCH(QString, control);
+        QFETCH(QString, face);
+        QFETCH(int, pixels);
+        QFETCH(bool, bold);
+        prepareFolder(testing::standardRoster());
+        openWindow();
+        auto* widget = m_window->findChild<QWidget*>(control);
+        QVERIFY(widget);
+        widget->ensurePolished();
+        const QFont font = widget->font();
+        QCOMPARE(font.family(), face);
+        QCOMPARE(font.pixelSize(), pixels);
+        QCOMPARE(font.bold(), bold);
+    }
+
     void menuItemsOpenTheirToolWindowsModally() {
         prepareFolder(testing::standardRoster());
         openWindow();
@@ -465,6 +505,7 @@ class TestRosterCaptureWindow : public QObject {
         QTest::newRow("missing") << 0 << QStringLiteral("不存在");
         QTest::newRow("no columns") << 1 << QStringLiteral("缺少列名");
         QTest::newRow("not a spreadsheet") << 2 << QStringLiteral("不是电子表格");
+        QTest::newRow("empty file") << 3 << QStringLiteral("不是电子表格");
     }
 
     void unreadableRostersAreSaidAndListNothing() {
@@ -476,16 +517,17 @@ class TestRosterCaptureWindow : public QObject {
             QVERIFY(testing::makeRosterWorkbook(
                 {{QStringLiteral("Sheet1"), {{"班级", "名字", "学号"}, {"七(1)班", "李四", "1"}}}},
                 &reason));
-        } else if (kind == 2) {
+        } else if (kind == 2 || kind == 3) {
             QFile junk(app::store::rosterWorkbookPath());
             QVERIFY(junk.open(QIODevice::WriteOnly));
-            junk.write(QByteArray(3000, '\x07'));
+            junk.write(QByteArray(kind == 2 ? 3000 : 0, '\x07'));
         }
         openWindow();
         QVERIFY(m_window->isLoaded());
         QCOMPARE(prompts().messages.size(), 1);
         QVERIFY2(prompts().messages[0].text.contains(reasonPart),
                  qPrintable(prompts().messages[0].text));
+        QVERIFY(prompts().messages[0].buttons & platform::IconWarning);
         QCOMPARE(list()->rowCount(), 0);
         QCOMPARE(nameBox()->text(), QString());
         // The window works on: a typed student is stored, and the roster's state is said.
@@ -512,6 +554,7 @@ class TestRosterCaptureWindow : public QObject {
                      text.contains(QStringLiteral("另一个程序")),
                  qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("保存成功")));
+        QVERIFY(prompts().messages[0].buttons & platform::IconWarning);
         QCOMPARE(storedStudents(*m_folder).size(), 1);
         QCOMPARE(storedStudents(*m_folder)[0].photo, photo);
         // Saved students leave the list, so that they are not saved twice.
@@ -537,6 +580,8 @@ class TestRosterCaptureWindow : public QObject {
     void openExcelReplacesARosterOnlyWhenAsked_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("rowsAfter");
+        // No answer given: the default button, what Enter takes.
+        QTest::newRow("enter keeps it") << -1 << 7;
         QTest::newRow("no keeps it") << int(platform::AnswerNo) << 7;
         QTest::newRow("yes replaces it") << int(platform::AnswerYes) << 0;
     }
@@ -546,10 +591,12 @@ class TestRosterCaptureWindow : public QObject {
         QFETCH(int, rowsAfter);
         prepareFolder(testing::standardRoster());
         openWindow();
-        prompts().messageAnswers.push_back(answer);
+        if (answer >= 0)
+            prompts().messageAnswers.push_back(answer);
         click("按钮7");
         QCOMPARE(prompts().messages.size(), 1);
-        QCOMPARE(prompts().messages[0].buttons, int(platform::ButtonsYesNo));
+        QCOMPARE(prompts().messages[0].buttons,
+                 int(platform::ButtonsYesNo | int(platform::DefaultSecondButton)));
         QCOMPARE(prompts().desktopOpened, QStringList({app::store::rosterWorkbookPath()}));
         click("按钮6");
         QCOMPARE(list()->rowCount(), rowsAfter);
@@ -628,6 +675,48 @@ class TestRosterCaptureWindow : public QObject {
         QVERIFY(directPan != QPoint());
         QVERIFY(rosterPan != QPoint());
         QVERIFY(panKept);
+    }
+
+    // While the engine starts, a note says so over the windows, and they keep painting: the
+    // event loop runs under it.
+    void aNoteSaysTheRosterIsOpeningWhileTheEngineStarts() {
+        prepareFolder(testing::standardRoster());
+        RosterWorkbook::shared().shutDown();
+        const QString noteText = QStringLiteral("正在打开学生名单……");
+        auto noteUp = [&]() -> QWidget* {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (!top->isVisible())
+                    continue;
+                for (QLabel* label : top->findChildren<QLabel*>())
+                    if (label->text() == noteText)
+                        return top;
+            }
+            return nullptr;
+        };
+        int ticks = 0;
+        bool noteSeen = false;
+        bool noteModal = false;
+        bool windowShownUnderNote = false;
+        QTimer tick;
+        tick.setInterval(0);
+        connect(&tick, &QTimer::timeout, this, [&] {
+            ++ticks;
+            if (QWidget* note = noteUp()) {
+                noteSeen = true;
+                noteModal = QApplication::activeModalWidget() == note;
+                windowShownUnderNote = windowShownUnderNote || (m_window && m_window->isVisible());
+            }
+        });
+        tick.start();
+        openWindow();
+        tick.stop();
+        QVERIFY(ticks > 0);
+        QVERIFY(noteSeen);
+        QVERIFY(noteModal);
+        QVERIFY(!windowShownUnderNote);
+        QVERIFY(!noteUp());
+        QCOMPARE(list()->rowCount(), 7);
+        QVERIFY(prompts().messages.isEmpty());
     }
 
     // Last: it takes the engine away from the shared client.

@@ -9,6 +9,7 @@
 #include "app/store/student_database.h"
 #include "app/window_look.h"
 #include "app/windows.h"
+#include "platform/busy_note.h"
 #include "platform/prompts.h"
 
 #include "ui_roster_capture_window.h"
@@ -62,20 +63,35 @@ void RosterCaptureWindow::showRosterRowsOfClass() {
     showRoster(store::RosterQuery::RowsOfClass);
 }
 
+store::RosterResult RosterCaptureWindow::startRosterEngine() {
+    store::RosterWorkbook& engine = store::RosterWorkbook::shared();
+    engine.startInBackground();
+    if (!engine.isStarting())
+        return {}; // ready, or missing: the read says which
+    // The engine's first start takes a second, several on a busy machine: the operator reads
+    // what the program is doing, and the windows keep painting meanwhile.
+    platform::BusyNote note(QStringLiteral("正在打开学生名单……"));
+    return engine.start(true);
+}
+
 void RosterCaptureWindow::showRoster(store::RosterQuery query) {
     ui->数据列表框->clearRows();
+    readRosterIntoList(query);
+    // Choosing the first row puts its number, not the last row's, into rosterStudent.
+    ui->数据列表框->selectRow(0);
+    ui->数据列表框->scrollToRow(0);
+    programState().rosterListIndex = 0;
+}
+
+void RosterCaptureWindow::readRosterIntoList(store::RosterQuery query) {
     QList<RosterRow> rows;
-    store::RosterResult result;
-    {
+    store::RosterResult result = startRosterEngine();
+    if (result.ok()) {
         BusyPointer busy;
         result = store::readRoster(query, ui->组合框1->currentText(), &rows);
     }
     // A roster that cannot be read lists nothing, as an empty one does.
     fillRosterList(rows);
-    // Choosing the first row puts its number, not the last row's, into rosterStudent.
-    ui->数据列表框->selectRow(0);
-    ui->数据列表框->scrollToRow(0);
-    programState().rosterListIndex = 0;
     if (!result.ok()) {
         QString reason = result.reason;
         if (result.failure == store::RosterFailure::FileMissing)
@@ -83,7 +99,7 @@ void RosterCaptureWindow::showRoster(store::RosterQuery query) {
         platform::prompts().showMessage(
             store::storeFailureMessage(QStringLiteral("学生名单没有读出，名单列表是空的。"),
                                        reason),
-            platform::ButtonsOk);
+            platform::ButtonsOk | int(platform::IconWarning));
     }
 }
 
@@ -168,10 +184,11 @@ void RosterCaptureWindow::savePhotoRoster() {
                             QStringLiteral("文件信息"));
     else
         prompts.showMessage(store::storeFailureMessage(
-            QStringLiteral("学生“%1”已经保存，但学生名单里的这一行没能清空，"
-                           "下次读入名单时它还会列出。")
-                .arg(name),
-            blanking.reason));
+                                QStringLiteral("学生“%1”已经保存，但学生名单里的这一行没能清空，"
+                                               "下次读入名单时它还会列出。")
+                                    .arg(name),
+                                blanking.reason),
+                            platform::ButtonsOk | int(platform::IconWarning));
 
     ui->图片框1->setShownPicture({});
     ui->编辑框1->clear();

@@ -56,6 +56,12 @@ class RosterCaptureWindow : public platform::Window {
   private:
     // Empties the list, reads the roster into it, and chooses its first row.
     void showRoster(store::RosterQuery query);
+    // The roster read: the rows of the query into the empty list (a failure is said, and
+    // lists nothing).
+    void readRosterIntoList(store::RosterQuery query);
+    // Starts the spreadsheet engine unless it runs, with a note over the windows while it
+    // starts; the failure of its start, if any.
+    store::RosterResult startRosterEngine();
     // The roster read: the list, the two boxes (the first row) and rosterStudent (the last).
     void fillRosterList(const QList<RosterRow>& rows);
     // The boxes and rosterStudent's number from the chosen row (all empty without one).

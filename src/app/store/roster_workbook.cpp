@@ -4,12 +4,15 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDebug>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStringEncoder>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -29,24 +32,22 @@ QString& helperPathSetting() {
     return path;
 }
 
-RosterFailure failureOf(const QString& name) {
-    static const QList<std::pair<QString, RosterFailure>> names = {
-        {QStringLiteral("engine"), RosterFailure::EngineMissing},
-        {QStringLiteral("missing"), RosterFailure::FileMissing},
-        {QStringLiteral("locked"), RosterFailure::Locked},
-        {QStringLiteral("notSpreadsheet"), RosterFailure::NotSpreadsheet},
-        {QStringLiteral("noSheet"), RosterFailure::NoSheet},
-        {QStringLiteral("columns"), RosterFailure::ColumnsMissing},
-        {QStringLiteral("exists"), RosterFailure::Exists},
-    };
-    for (const auto& [text, failure] : names)
-        if (text == name)
-            return failure;
-    return RosterFailure::Failed;
-}
-
 RosterResult result(RosterFailure failure, const QString& path, const QString& detail = {}) {
     return {failure, rosterFailureReason(failure, path, detail)};
+}
+
+// The failure that the helper answered. Its detail reaches the operator only where it is
+// meant for the operator; the engine's own words (English, with file URLs and source lines)
+// go to the log.
+RosterResult answeredFailure(const QJsonObject& reply, const QString& path) {
+    const RosterFailure failure = roster::failureFromName(reply.value("failure").toString());
+    const QString detail = reply.value("detail").toString();
+    const bool forOperator =
+        failure == RosterFailure::Locked || failure == RosterFailure::ColumnsMissing;
+    if (!forOperator && !detail.isEmpty())
+        qWarning().noquote() << "veltrino-roster:" << roster::failureName(failure) << path
+                             << detail;
+    return result(failure, path, forOperator ? detail : QString());
 }
 
 QJsonArray cellsOf(const QList<QVariantList>& rows) {
@@ -89,6 +90,7 @@ bool rosterWorkbookExists() {
 }
 
 QString rosterFailureReason(RosterFailure failure, const QString& path, const QString& detail) {
+    const QString aside = detail.isEmpty() ? QString() : QStringLiteral("（%1）").arg(detail);
     switch (failure) {
     case RosterFailure::None:
         return {};
@@ -99,7 +101,12 @@ QString rosterFailureReason(RosterFailure failure, const QString& path, const QS
         return QStringLiteral("学生名单文件不存在：%1").arg(path);
     case RosterFailure::Locked:
         return QStringLiteral("学生名单正被另一个程序打开%2，不能写入。请先在那个程序里关闭它：%1")
-            .arg(path, detail.isEmpty() ? QString() : QStringLiteral("（%1）").arg(detail));
+            .arg(path, aside);
+    case RosterFailure::ReadOnly:
+        return QStringLiteral("学生名单文件是只读的，不能写入。请先去掉它的只读属性：%1").arg(path);
+    case RosterFailure::Unreadable:
+        return QStringLiteral("学生名单文件无法读取（它不是普通文件，或没有读取的权限）：%1")
+            .arg(path);
     case RosterFailure::NotSpreadsheet:
         return QStringLiteral("文件不是电子表格，无法读取学生名单：%1").arg(path);
     case RosterFailure::NoSheet:
@@ -110,8 +117,9 @@ QString rosterFailureReason(RosterFailure failure, const QString& path, const QS
             .arg(path, kRosterSheetName, detail);
     case RosterFailure::Exists:
         return QStringLiteral("学生名单已经存在：%1").arg(path);
+    case RosterFailure::BadRequest:
     case RosterFailure::Failed:
-        return QStringLiteral("学生名单读写失败：%1（%2）").arg(path, detail);
+        return QStringLiteral("学生名单读写失败%2：%1").arg(path, aside);
     }
     return {};
 }
@@ -193,14 +201,14 @@ void RosterWorkbook::startInBackground() {
     launchHelper();
 }
 
-RosterResult RosterWorkbook::start() {
+RosterResult RosterWorkbook::start(bool keepEventsFlowing) {
     if (!launchHelper())
         return result(RosterFailure::EngineMissing, {});
     if (!m_awaitingHello)
         return {};
     m_awaitingHello = false;
     QJsonObject hello;
-    RosterResult r = readReply(kStartTimeoutMs, &hello);
+    RosterResult r = readReply(kStartTimeoutMs, &hello, keepEventsFlowing);
     if (!r.ok()) {
         discardProcess();
         // A helper that ends before it greets could not load the engine's libraries.
@@ -208,8 +216,7 @@ RosterResult RosterWorkbook::start() {
     }
     if (!hello.value("ok").toBool()) {
         discardProcess();
-        return result(failureOf(hello.value("failure").toString()), {},
-                      hello.value("detail").toString());
+        return answeredFailure(hello, {});
     }
     m_officePid = hello.value("officePid").toInteger();
     m_officeStartMs = hello.value("startMs").toInteger();
@@ -231,15 +238,28 @@ void RosterWorkbook::shutDown() {
     m_awaitingHello = false;
 }
 
+void RosterWorkbook::waitForOutput(const QDeadlineTimer& deadline, bool keepEventsFlowing) {
+    const int slice = int(std::clamp<qint64>(deadline.remainingTime(), 0, 1000));
+    if (!keepEventsFlowing) {
+        m_process->waitForReadyRead(slice);
+        return;
+    }
+    QEventLoop loop;
+    QObject::connect(m_process.get(), &QIODevice::readyRead, &loop, &QEventLoop::quit);
+    QObject::connect(m_process.get(), &QProcess::stateChanged, &loop, &QEventLoop::quit);
+    QTimer::singleShot(slice, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // On failure the reason holds only what went wrong, for the caller's sentence.
-RosterResult RosterWorkbook::readReply(int timeoutMs, QJsonObject* reply) {
+RosterResult RosterWorkbook::readReply(int timeoutMs, QJsonObject* reply, bool keepEventsFlowing) {
     QDeadlineTimer deadline(timeoutMs);
     while (!m_process->canReadLine()) {
         if (m_process->state() != QProcess::Running && m_process->bytesAvailable() == 0)
             return {RosterFailure::Failed, QStringLiteral("表格助手程序意外结束")};
         if (deadline.hasExpired())
             return {RosterFailure::Failed, QStringLiteral("表格程序没有响应")};
-        m_process->waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 1000)));
+        waitForOutput(deadline, keepEventsFlowing);
         if (m_process->state() != QProcess::Running && !m_process->canReadLine() &&
             m_process->bytesAvailable() == 0)
             return {RosterFailure::Failed, QStringLiteral("表格助手程序意外结束")};
@@ -257,11 +277,11 @@ RosterResult RosterWorkbook::request(const QJsonObject& message, const QString& 
                                      QJsonObject* reply) {
     // A helper that died under a request is started anew and asked once more, except for a
     // blanking: it may have stored before it died, and a second try would blank a twin row.
-    const bool repeatable = message.value("op").toString() != QLatin1String("blank");
+    const bool repeatable = message.value("op").toString() != QLatin1String(roster::kBlankRequest);
     if (!repeatable) {
         // Make sure first that the helper still answers (it may have been killed while idle).
         QJsonObject pong;
-        if (RosterResult r = request({{"op", "ping"}}, path, &pong); !r.ok())
+        if (RosterResult r = request({{"op", roster::kPingRequest}}, path, &pong); !r.ok())
             return r;
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -281,10 +301,10 @@ RosterResult RosterWorkbook::request(const QJsonObject& message, const QString& 
             return {r.failure, rosterFailureReason(r.failure, path, r.reason)};
         }
         if (!reply->value("ok").toBool()) {
-            const RosterFailure failure = failureOf(reply->value("failure").toString());
-            if (failure == RosterFailure::EngineMissing)
+            const RosterResult failed = answeredFailure(*reply, path);
+            if (failed.failure == RosterFailure::EngineMissing)
                 discardProcess();
-            return result(failure, path, reply->value("detail").toString());
+            return failed;
         }
         return {};
     }
@@ -294,7 +314,7 @@ RosterResult RosterWorkbook::request(const QJsonObject& message, const QString& 
 RosterResult RosterWorkbook::readRows(const QString& path, QList<RosterSheetRow>* rows) {
     rows->clear();
     QJsonObject reply;
-    RosterResult r = request({{"op", "read"}, {"path", path}}, path, &reply);
+    RosterResult r = request({{"op", roster::kReadRequest}, {"path", path}}, path, &reply);
     if (!r.ok())
         return r;
     const QJsonArray list = reply.value("rows").toArray();
@@ -316,7 +336,7 @@ RosterResult RosterWorkbook::blankRow(const QString& path, const QString& name,
                                       int* sheetRow) {
     *sheetRow = -1;
     QJsonObject reply;
-    RosterResult r = request({{"op", "blank"},
+    RosterResult r = request({{"op", roster::kBlankRequest},
                               {"path", path},
                               {"name", name},
                               {"number", number},
@@ -333,13 +353,16 @@ RosterResult RosterWorkbook::createWorkbook(const QString& path, bool replace,
     for (const RosterSheetContent& sheet : sheets)
         sheetList.append(QJsonObject{{"name", sheet.name}, {"rows", cellsOf(sheet.rows)}});
     QJsonObject reply;
-    return request({{"op", "create"}, {"path", path}, {"replace", replace}, {"sheets", sheetList}},
+    return request({{"op", roster::kCreateRequest},
+                    {"path", path},
+                    {"replace", replace},
+                    {"sheets", sheetList}},
                    path, &reply);
 }
 
 RosterResult RosterWorkbook::holdWorkbook(const QString& path) {
     QJsonObject reply;
-    return request({{"op", "hold"}, {"path", path}}, path, &reply);
+    return request({{"op", roster::kHoldRequest}, {"path", path}}, path, &reply);
 }
 
 // ---- the roster reads ----

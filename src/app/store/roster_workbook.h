@@ -9,6 +9,7 @@
 // engine, so it starts and works in direct mode where LibreOffice is missing. The helper is
 // started on first use and kept for the program's run; it and its office end with the program.
 #include "app/program_state.h"
+#include "helpers/roster/roster_protocol.h"
 
 #include <QList>
 #include <QString>
@@ -16,6 +17,7 @@
 
 #include <memory>
 
+class QDeadlineTimer;
 class QJsonObject;
 class QProcess;
 
@@ -35,18 +37,8 @@ QString rosterWorkbookPath();
 // True when a file lies at the roster path ("打开excel" asks before it replaces one).
 bool rosterWorkbookExists();
 
-// Why a roster operation failed.
-enum class RosterFailure {
-    None,
-    EngineMissing,  // no spreadsheet engine (LibreOffice) can be started
-    FileMissing,    // the workbook does not exist
-    Locked,         // another program has the workbook open for writing
-    NotSpreadsheet, // the file is no spreadsheet
-    NoSheet,        // the workbook has no sheet "Sheet1"
-    ColumnsMissing, // the first row of Sheet1 lacks "姓名", "编号" or "班级"
-    Exists,         // a workbook is there already and was not to be replaced
-    Failed,         // anything else; the reason says what
-};
+// Why a roster operation failed (the kinds that the helper names in its answers).
+using RosterFailure = roster::Failure;
 
 struct RosterResult {
     RosterFailure failure = RosterFailure::None;
@@ -83,13 +75,17 @@ class RosterWorkbook {
     static QString helperPath();
 
     // Starts the helper and its spreadsheet engine now (done by every operation on first use).
-    RosterResult start();
+    // With keepEventsFlowing the wait for the engine runs the event loop, so that the windows
+    // keep painting; the caller makes sure that the operator cannot act meanwhile.
+    RosterResult start(bool keepEventsFlowing = false);
     // Starts the helper without waiting for its engine, so that the engine's start (a second or
     // more) overlaps with other work; the next operation waits for it as far as needed.
     void startInBackground();
     // Ends the helper and its office, and waits for them.
     void shutDown();
     bool isRunning() const;
+    // True while the helper runs and its engine has not yet said that it is ready.
+    bool isStarting() const { return isRunning() && m_awaitingHello; }
     // The process id of the helper, 0 when none runs.
     qint64 helperPid() const;
     // The process id of the helper's office, 0 when none runs.
@@ -114,7 +110,9 @@ class RosterWorkbook {
 
   private:
     RosterResult request(const QJsonObject& message, const QString& path, QJsonObject* reply);
-    RosterResult readReply(int timeoutMs, QJsonObject* reply);
+    RosterResult readReply(int timeoutMs, QJsonObject* reply, bool keepEventsFlowing = false);
+    // Waits until the helper has written something or ended, a second at most.
+    void waitForOutput(const QDeadlineTimer& deadline, bool keepEventsFlowing);
     void discardProcess();
     bool launchHelper();
 
@@ -158,7 +156,10 @@ RosterResult blankRosterRow(const QString& className, const QString& name, const
 // An existing roster is replaced only when replace is true (ask the operator first).
 RosterResult createRosterWorkbook(bool replace);
 
-// The reason of a failure as the operator reads it.
+// The reason of a failure as the operator reads it: a plain Chinese sentence with the path.
+// detail is put in for the failures whose detail is meant for the operator (the lock's owner,
+// the missing columns, what went wrong between the program and its helper); the engine's own
+// words never are.
 QString rosterFailureReason(RosterFailure failure, const QString& path, const QString& detail);
 
 } // namespace app::store

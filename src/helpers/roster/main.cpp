@@ -1,22 +1,12 @@
 // veltrino-roster: reads and writes the roster workbook for the program through a headless
-// office. The program starts it once and keeps it for its run; they speak one JSON object per
-// line: a request on standard input, its answer on standard output.
+// office. The program starts it once and keeps it for its run; they speak the line protocol
+// of roster_protocol.h.
 //
-// At start the helper answers {"ok":true,"officePid":N,"startMs":M}, or {"ok":false,
-// "failure":"engine",...} and ends. Requests ("op"):
-//   read   {path}                          -> {rows:[[sheetRow,name,number,className],...]}
-//   blank  {path,name,number,className}    -> {row: sheet row blanked, or -1}
-//   create {path,replace,[sheets:[{name,rows:[[cell,...],...]}]]}
-//   hold   {path}   keeps the workbook loaded for writing (tests)
-//   ping            -> {officePid}
-//   quit
-// Every answer also carries the office's current "officePid".
-// A failure answers {"ok":false,"failure":<missing|locked|notSpreadsheet|noSheet|columns|
-// exists|failed|engine|request>,"detail":...}.
 // When standard input closes (the program quit or died) the helper ends its office and
 // exits; when the program dies the kernel also ends the helper, and the helper's end ends the
 // office.
 #include "office_process.h"
+#include "roster_protocol.h"
 #include "roster_sheet.h"
 #include "stale_offices.h"
 #include "uno_text.h"
@@ -52,29 +42,6 @@ void endOfficeAndExit(int) {
     ::_exit(0);
 }
 
-const char* failureName(roster::Failure failure) {
-    using roster::Failure;
-    switch (failure) {
-    case Failure::None:
-        return "none";
-    case Failure::Missing:
-        return "missing";
-    case Failure::Locked:
-        return "locked";
-    case Failure::NotSpreadsheet:
-        return "notSpreadsheet";
-    case Failure::NoSheet:
-        return "noSheet";
-    case Failure::Columns:
-        return "columns";
-    case Failure::Exists:
-        return "exists";
-    case Failure::Failed:
-        return "failed";
-    }
-    return "failed";
-}
-
 void answer(const QJsonObject& object) {
     const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
     if (std::fwrite(line.constData(), 1, line.size(), stdout) != size_t(line.size()) ||
@@ -82,13 +49,13 @@ void answer(const QJsonObject& object) {
         endOfficeAndExit(0); // the program is gone
 }
 
-QJsonObject failed(const QString& failure, const QString& detail) {
-    return {{"ok", false}, {"failure", failure}, {"detail", detail}};
+QJsonObject failed(roster::Failure failure, const QString& detail) {
+    return {{"ok", false}, {"failure", roster::failureName(failure)}, {"detail", detail}};
 }
 
 QJsonObject outcomeAnswer(const roster::Outcome& outcome) {
     if (!outcome.ok())
-        return failed(QLatin1String(failureName(outcome.failure)), outcome.detail);
+        return failed(outcome.failure, outcome.detail);
     return {{"ok", true}};
 }
 
@@ -132,17 +99,17 @@ class Helper {
                 return run(request);
             } catch (const lang::DisposedException& e) {
                 if (attempt == kAttempts)
-                    return failed("failed", roster::toQString(e.Message));
+                    return failed(roster::Failure::Failed, roster::toQString(e.Message));
             } catch (const uno::RuntimeException& e) {
                 if (attempt == kAttempts || m_office.isRunning())
-                    return failed("failed", roster::toQString(e.Message));
+                    return failed(roster::Failure::Failed, roster::toQString(e.Message));
             } catch (const uno::Exception& e) {
-                return failed("failed", roster::toQString(e.Message));
+                return failed(roster::Failure::Failed, roster::toQString(e.Message));
             }
             m_held.clear();
             QString error;
             if (!start(&error))
-                return failed("engine", error);
+                return failed(roster::Failure::EngineMissing, error);
         }
     }
 
@@ -151,7 +118,7 @@ class Helper {
         const QString op = request.value("op").toString();
         const QString path = request.value("path").toString();
         const roster::Desktop desktop = m_office.desktop();
-        if (op == QLatin1String("read")) {
+        if (op == QLatin1String(roster::kReadRequest)) {
             QList<roster::SheetRow> rows;
             const roster::Outcome outcome = roster::readRoster(desktop, path, &rows);
             if (!outcome.ok())
@@ -161,7 +128,7 @@ class Helper {
                 list.append(QJsonArray{row.row, row.name, row.number, row.className});
             return {{"ok", true}, {"rows", list}};
         }
-        if (op == QLatin1String("blank")) {
+        if (op == QLatin1String(roster::kBlankRequest)) {
             int row = -1;
             const roster::Outcome outcome = roster::blankRosterRow(
                 desktop, path, request.value("name").toString(), request.value("number").toString(),
@@ -170,20 +137,20 @@ class Helper {
                 return outcomeAnswer(outcome);
             return {{"ok", true}, {"row", row}};
         }
-        if (op == QLatin1String("create"))
+        if (op == QLatin1String(roster::kCreateRequest))
             return outcomeAnswer(
                 roster::createWorkbook(desktop, path, request.value("replace").toBool(),
                                        sheetsOf(request.value("sheets").toArray())));
-        if (op == QLatin1String("hold")) {
+        if (op == QLatin1String(roster::kHoldRequest)) {
             uno::Reference<lang::XComponent> held;
             const roster::Outcome outcome = roster::holdWorkbook(desktop, path, &held);
             if (outcome.ok())
                 m_held.push_back(held);
             return outcomeAnswer(outcome);
         }
-        if (op == QLatin1String("ping"))
+        if (op == QLatin1String(roster::kPingRequest))
             return {{"ok", true}, {"officePid", int(m_office.pid())}};
-        return failed("request", QStringLiteral("unknown request ") + op);
+        return failed(roster::Failure::BadRequest, QStringLiteral("unknown request ") + op);
     }
 
     roster::OfficeProcess m_office;
@@ -213,7 +180,7 @@ int main(int argc, char** argv) {
     Helper helper;
     QString error;
     if (!helper.start(&error)) {
-        answer(failed("engine", error));
+        answer(failed(roster::Failure::EngineMissing, error));
         return 3;
     }
     answer({{"ok", true},
@@ -228,11 +195,11 @@ int main(int argc, char** argv) {
         const QJsonDocument document =
             QJsonDocument::fromJson(QByteArray::fromStdString(line), &parseError);
         if (!document.isObject()) {
-            answer(failed("request", parseError.errorString()));
+            answer(failed(roster::Failure::BadRequest, parseError.errorString()));
             continue;
         }
         const QJsonObject request = document.object();
-        if (request.value("op").toString() == QLatin1String("quit")) {
+        if (request.value("op").toString() == QLatin1String(roster::kQuitRequest)) {
             helper.stop();
             answer({{"ok", true}});
             return 0;

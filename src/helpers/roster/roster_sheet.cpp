@@ -9,6 +9,7 @@
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/sheet/XSheetCellCursor.hpp>
@@ -27,6 +28,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace css;
@@ -90,25 +92,47 @@ Outcome failure(Failure kind, const QString& detail = {}) {
     return {kind, detail};
 }
 
+// True when another process holds a lock on the file, as some spreadsheet programs do while
+// they have it open (the office cannot load such a file for writing, and says only that it
+// could not detect its type).
+bool lockedByAnotherProcess(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
 // A lock file of another program means the workbook is open there for writing. A lock left
 // by an office of ours that was killed guards nothing and is removed.
 Outcome checkLock(const QString& path) {
     const QString lock = lockFilePath(path);
     QFile file(lock);
     if (!file.exists())
-        return {};
+        return lockedByAnotherProcess(path) ? failure(Failure::Locked) : Outcome{};
     QString owner;
     if (file.open(QIODevice::ReadOnly))
         owner = QString::fromUtf8(file.readAll());
     file.close();
     if (isStaleLockOfOurs(owner) && QFile::remove(lock))
-        return {};
+        return lockedByAnotherProcess(path) ? failure(Failure::Locked) : Outcome{};
     QString who = owner.trimmed();
     const QStringList fields = who.split(QLatin1Char(','));
     if (fields.size() >= 3)
         who = (fields.at(0).isEmpty() ? fields.at(1) : fields.at(0)) + QLatin1Char('@') +
               fields.at(2);
     return failure(Failure::Locked, who);
+}
+
+// Read-only as the operator marks a file: no write permission for anyone (so also for root),
+// or none for this user.
+bool isReadOnly(const QFileInfo& info) {
+    constexpr QFile::Permissions kWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !info.isWritable() || !(info.permissions() & kWrite);
 }
 
 QString loadedFilter(const uno::Reference<lang::XComponent>& document) {
@@ -128,14 +152,17 @@ Outcome loadWorkbook(const Desktop& desktop, const QString& path, bool forWritin
                      uno::Reference<lang::XComponent>* document) {
     const QFileInfo info(path);
     if (!info.exists())
-        return failure(Failure::Missing);
+        return failure(Failure::FileMissing);
     if (!info.isFile() || !info.isReadable())
-        return failure(Failure::Failed, QStringLiteral("the file cannot be read"));
+        return failure(Failure::Unreadable);
+    // The office would take an empty file for a new, empty workbook.
+    if (info.size() == 0)
+        return failure(Failure::NotSpreadsheet);
     if (forWriting) {
         if (Outcome lock = checkLock(path); !lock.ok())
             return lock;
-        if (!info.isWritable())
-            return failure(Failure::Failed, QStringLiteral("the file is read-only"));
+        if (isReadOnly(info))
+            return failure(Failure::ReadOnly);
     }
     const uno::Sequence<beans::PropertyValue> properties = sequenceOf({
         property("Hidden", uno::Any(true)),
@@ -146,6 +173,8 @@ Outcome loadWorkbook(const Desktop& desktop, const QString& path, bool forWritin
     });
     try {
         *document = desktop->loadComponentFromURL(fileUrl(path), OUString("_blank"), 0, properties);
+    } catch (const lang::IllegalArgumentException& e) {
+        return failure(Failure::NotSpreadsheet, toQString(e.Message)); // no type detected
     } catch (const uno::RuntimeException&) {
         throw; // the office itself is gone: the caller may start it anew
     } catch (const uno::Exception& e) {
@@ -228,7 +257,7 @@ Outcome readSheet(const uno::Reference<sheet::XSpreadsheet>& sheet, QList<SheetR
     if (found.className < 0)
         missing << kClassColumn;
     if (!missing.isEmpty())
-        return failure(Failure::Columns, missing.join(QStringLiteral("、")));
+        return failure(Failure::ColumnsMissing, missing.join(QStringLiteral("、")));
 
     for (int r = 1; r < cells.getLength(); ++r) {
         const uno::Sequence<uno::Any>& row = cells[r];
@@ -359,6 +388,8 @@ Outcome createWorkbook(const Desktop& desktop, const QString& path, bool replace
             return failure(Failure::Exists);
         if (Outcome lock = checkLock(path); !lock.ok())
             return lock;
+        if (info.isFile() && isReadOnly(info))
+            return failure(Failure::ReadOnly);
     }
     if (!QDir(info.absolutePath()).exists())
         return failure(Failure::Failed, QStringLiteral("the folder does not exist"));

@@ -3,6 +3,8 @@
 // "班级" named in its first row (in any order, among other columns). Every operation loads
 // the file, does its work and closes it again, so that between operations the office holds
 // nothing of the workbook and the operator may edit it in a spreadsheet program.
+#include "roster_protocol.h"
+
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 
@@ -11,17 +13,6 @@
 #include <QVariant>
 
 namespace roster {
-
-enum class Failure {
-    None,
-    Missing,        // the file does not exist
-    Locked,         // another program holds the workbook open for writing
-    NotSpreadsheet, // the office cannot load it as a spreadsheet
-    NoSheet,        // no sheet named "Sheet1"
-    Columns,        // one of the three columns is not named in the first row
-    Exists,         // a workbook is already there and may not be replaced
-    Failed,         // anything else (the detail says what)
-};
 
 struct Outcome {
     Failure failure = Failure::None;
