@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -110,7 +111,9 @@ std::optional<QString> QtPrompts::chooseFolder(const QString& startFolder) {
 
 std::optional<FontChoice> QtPrompts::chooseFont(const FontChoice& preset) {
     // Qt's font dialog has no colour, so the colour is asked right after it.
-    QFont presetFont(preset.face);
+    // The dialog lists installed faces only: a Windows face is shown as the face that draws
+    // it, else the dialog would take the first face of its list and give that back.
+    QFont presetFont(QFontInfo(QFont(preset.face)).family());
     presetFont.setPointSize(std::max(1, preset.size));
     presetFont.setBold(preset.bold);
     presetFont.setItalic(preset.italic);

@@ -3,14 +3,20 @@
 #include "platform/fonts.h"
 #include "platform/picture_box.h"
 #include "platform/pictures.h"
+#include "platform/prompts.h"
 #include "test_support.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class TestPicturesFilesFonts : public QObject {
     Q_OBJECT
@@ -24,6 +30,10 @@ class TestPicturesFilesFonts : public QObject {
     void windowsColourValues_data();
     void windowsColourValues();
     void fontSizesArePoints();
+    void windowsFacesAreDrawnWithDebianFaces_data();
+    void windowsFacesAreDrawnWithDebianFaces();
+    void controlsThatNameNoFaceGetSong();
+    void fontDialogShowsTheFaceThatDrawsAWindowsFace();
 };
 
 void TestPicturesFilesFonts::badBytesGiveNoPicture_data() {
@@ -125,6 +135,57 @@ void TestPicturesFilesFonts::fontSizesArePoints() {
     QVERIFY(platform::makeFont(choice).italic());
     // Size 0 (a settings file without the key) still gives a usable font.
     QVERIFY(platform::makeFont(QString(), 0, false, false).pixelSize() >= 1);
+}
+
+void TestPicturesFilesFonts::windowsFacesAreDrawnWithDebianFaces_data() {
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("drawnWith");
+    const QList<std::pair<const char*, const char*>> faces = {
+        {"宋体", "AR PL UMing CN"},
+        {"SimSun", "AR PL UMing CN"},
+        {"新宋体", "AR PL UMing CN"},
+        {"黑体", "WenQuanYi Zen Hei"},
+        {"微软雅黑", "WenQuanYi Micro Hei"},
+        {"Microsoft YaHei", "WenQuanYi Micro Hei"},
+        {"楷体", "AR PL UKai CN"},
+        {"隶书", "AR PL UKai CN"},
+        {"华文琥珀", "Smiley Sans"},
+        // An installed face is drawn with itself.
+        {"WenQuanYi Zen Hei", "WenQuanYi Zen Hei"},
+    };
+    for (const auto& [face, drawnWith] : faces)
+        QTest::newRow(face) << QString::fromUtf8(face) << QString::fromUtf8(drawnWith);
+}
+
+void TestPicturesFilesFonts::windowsFacesAreDrawnWithDebianFaces() {
+    QFETCH(QString, face);
+    QFETCH(QString, drawnWith);
+    const QFont font = platform::makeFont(face, 12, false, false);
+    QCOMPARE(QFontInfo(font).family(), drawnWith);
+    // The font keeps the name it was given: that is what a label gives back to be stored.
+    QCOMPARE(font.family(), face);
+}
+
+void TestPicturesFilesFonts::controlsThatNameNoFaceGetSong() {
+    QLineEdit box;
+    QCOMPARE(box.font().family(), QStringLiteral("宋体"));
+    QCOMPARE(QFontInfo(box.font()).family(), QStringLiteral("AR PL UMing CN"));
+    QCOMPARE(platform::pointSizeOf(box.font()), 9);
+}
+
+void TestPicturesFilesFonts::fontDialogShowsTheFaceThatDrawsAWindowsFace() {
+    QString shownFace;
+    // Looks at the real dialog from inside its own event loop, then cancels it.
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFontDialog*>(modal))
+            shownFace = dialog->currentFont().family();
+        if (modal)
+            modal->close();
+    });
+    platform::QtPrompts prompts;
+    QVERIFY(!prompts.chooseFont({QStringLiteral("微软雅黑"), 16, false, false, Qt::black}));
+    QCOMPARE(shownFace, QStringLiteral("WenQuanYi Micro Hei"));
 }
 
 QTEST_MAIN(TestPicturesFilesFonts)

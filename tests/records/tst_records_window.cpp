@@ -47,6 +47,7 @@ class RecordsWindowTest : public QObject {
     void classCodeBoxFollowsClassFind();
     void classNameWithQuoteIsListed();
     void missingDatabaseIsSaidOnce();
+    void longestNumberIsShownWhole();
 
   private:
     std::unique_ptr<testing::ProgramFolder> m_folder;
@@ -358,6 +359,24 @@ void RecordsWindowTest::missingDatabaseIsSaidOnce() {
     w.click("按钮9");
     QCOMPARE(m_folder->prompts().messages.size(), 3);
     QVERIFY(m_folder->prompts().messages[2].text.contains("编号没有保存"));
+}
+
+void RecordsWindowTest::longestNumberIsShownWhole() {
+    // A number as the numbering gives it: year, class code, three-digit row.
+    const QString number = QStringLiteral("20140701001");
+    m_folder->addStudent("欧阳明月", kEmptyClass, number, m_photo[0]);
+    RecordsWindowDriver w({kEmptyClass});
+    QLineEdit* box = w.edit("编辑框4");
+    QCOMPARE(box->text(), number);
+    QCOMPARE(box->width(), 80);
+    // Nothing has scrolled out of view when the box shows the same with its cursor at the end
+    // (where loading leaves it) as at the start. Without focus, so that no cursor is drawn.
+    box->clearFocus();
+    box->end(false);
+    const QImage atEnd = box->grab().toImage();
+    box->home(false);
+    const QImage atStart = box->grab().toImage();
+    QCOMPARE(atEnd, atStart);
 }
 
 QTEST_MAIN(RecordsWindowTest)
