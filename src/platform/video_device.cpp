@@ -32,6 +32,80 @@ bool initGstreamer(QString* error) {
     return ready;
 }
 
+// Cameras offer many frame sizes, and over USB 2 their largest raw ones come at a few frames a
+// second. Of what the source offers at 640 x 480 or more (all the canvas and the crop need),
+// ask first for the best rate up to a live one, then the smallest size; raw before JPEG as the
+// source lists them.
+constexpr int kLeastWidth = 640;
+constexpr int kLeastHeight = 480;
+constexpr int kLiveRate = 30;
+
+struct FrameChoice {
+    GstStructure* frames = nullptr; // fixed size and rate; owned by the caller
+    int rate = 0;                   // frames a second, up to kLiveRate; 0 when not said
+    qint64 area = 0;
+};
+
+// One offer narrowed to its frames of the least size that serves, at the rate nearest a live
+// one; no frames when it offers nothing that large or does not say its size.
+FrameChoice choiceOf(const GstStructure* offer) {
+    if (!gst_structure_has_field(offer, "width") || !gst_structure_has_field(offer, "height"))
+        return {};
+    GstStructure* least =
+        gst_structure_new(gst_structure_get_name(offer), "width", GST_TYPE_INT_RANGE, kLeastWidth,
+                          G_MAXINT, "height", GST_TYPE_INT_RANGE, kLeastHeight, G_MAXINT, nullptr);
+    GstStructure* frames = gst_structure_intersect(offer, least);
+    gst_structure_free(least);
+    if (!frames)
+        return {};
+    // Fixating answers false for a field fixed already, so the fields are read back instead.
+    gst_structure_fixate_field_nearest_int(frames, "width", kLeastWidth);
+    gst_structure_fixate_field_nearest_int(frames, "height", kLeastHeight);
+    if (gst_structure_has_field(frames, "framerate"))
+        gst_structure_fixate_field_nearest_fraction(frames, "framerate", kLiveRate, 1);
+    int width = 0;
+    int height = 0;
+    if (!gst_structure_get_int(frames, "width", &width) ||
+        !gst_structure_get_int(frames, "height", &height)) {
+        gst_structure_free(frames);
+        return {};
+    }
+    FrameChoice choice{frames, 0, qint64(width) * height};
+    int rateN = 0;
+    int rateD = 0;
+    if (gst_structure_get_fraction(frames, "framerate", &rateN, &rateD) && rateD > 0)
+        choice.rate = qRound(qMin(double(rateN) / rateD, double(kLiveRate)));
+    return choice;
+}
+
+// The frames to ask for first, with their features; null when no offer serves.
+GstCaps* preferredFrameCaps(const GstCaps* offered) {
+    if (!offered || gst_caps_is_any(offered))
+        return nullptr;
+    FrameChoice best;
+    guint bestIndex = 0;
+    for (guint i = 0; i < gst_caps_get_size(offered); ++i) {
+        FrameChoice choice = choiceOf(gst_caps_get_structure(offered, i));
+        if (!choice.frames)
+            continue;
+        if (!best.frames || choice.rate > best.rate ||
+            (choice.rate == best.rate && choice.area < best.area)) {
+            if (best.frames)
+                gst_structure_free(best.frames);
+            best = choice;
+            bestIndex = i;
+        } else {
+            gst_structure_free(choice.frames);
+        }
+    }
+    if (!best.frames)
+        return nullptr;
+    GstCaps* caps = gst_caps_new_full(best.frames, nullptr);
+    if (const GstCapsFeatures* features = gst_caps_get_features(offered, bestIndex))
+        gst_caps_set_features(caps, 0, gst_caps_features_copy(features));
+    return caps;
+}
+
 const QString kNoDevice = QStringLiteral("未检测到视频设备");
 const QString kOpening = QStringLiteral("正在打开视频设备…");
 const QString kStopped = QStringLiteral("视频已关闭");
@@ -41,6 +115,7 @@ const QString kStopped = QStringLiteral("视频已关闭");
 struct VideoDevice::Pipeline {
     GstElement* pipeline = nullptr;
     GstElement* sink = nullptr;
+    GstElement* offer = nullptr; // between the source and the decoder: the frame size asked for
     GstBus* bus = nullptr;
 };
 
@@ -122,8 +197,11 @@ bool VideoDevice::start() {
         reportFailure(QStringLiteral("没有设置视频源"));
         return false;
     }
+    // Many cameras send JPEG frames (at their useful sizes only, some of them): decode whatever
+    // comes; raw frames pass the decoder untouched.
     const QString description =
-        m_source + QStringLiteral(" ! videoconvert ! video/x-raw,format=RGBx"
+        m_source + QStringLiteral(" ! capsfilter name=veltrino_offer ! decodebin"
+                                  " ! videoconvert ! video/x-raw,format=RGBx"
                                   " ! appsink name=veltrino_sink max-buffers=1 drop=true");
     GError* err = nullptr;
     GstElement* pipeline = gst_parse_launch(description.toUtf8().constData(), &err);
@@ -138,6 +216,7 @@ bool VideoDevice::start() {
     m_pipeline = new Pipeline;
     m_pipeline->pipeline = pipeline;
     m_pipeline->sink = gst_bin_get_by_name(GST_BIN(pipeline), "veltrino_sink");
+    m_pipeline->offer = gst_bin_get_by_name(GST_BIN(pipeline), "veltrino_offer");
     m_pipeline->bus = gst_element_get_bus(pipeline);
     gst_bus_set_sync_handler(m_pipeline->bus, &VideoDeviceStream::busMessage, this, nullptr);
     if (m_pipeline->sink) {
@@ -145,6 +224,14 @@ bool VideoDevice::start() {
         callbacks.new_sample = &VideoDeviceStream::newSample;
         gst_app_sink_set_callbacks(GST_APP_SINK(m_pipeline->sink), &callbacks, this, nullptr);
     }
+    // Opening the source is where a missing camera shows, at once; an open source also says
+    // which frames it can send, so that the size is chosen before any frame flows.
+    if (gst_element_set_state(pipeline, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
+        reportFailure(QStringLiteral("视频源“%1”无法启动").arg(m_source));
+        stopPipeline();
+        return false;
+    }
+    preferFrameSize();
     if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         // The bus has usually said why already; make sure the control says something.
         reportFailure(QStringLiteral("视频源“%1”无法启动").arg(m_source));
@@ -152,6 +239,25 @@ bool VideoDevice::start() {
         return false;
     }
     return true;
+}
+
+void VideoDevice::preferFrameSize() {
+    if (!m_pipeline->offer)
+        return;
+    GstPad* pad = gst_element_get_static_pad(m_pipeline->offer, "sink");
+    GstCaps* offered = pad ? gst_pad_peer_query_caps(pad, nullptr) : nullptr;
+    if (GstCaps* asked = preferredFrameCaps(offered)) {
+        // The preferred frames first, then anything the source offers: what stands between a
+        // camera and here (an encoder, say) may offer more than it can give, and a source that
+        // cannot give the preferred frames must still show the ones it can.
+        gst_caps_append(asked, gst_caps_copy(offered));
+        g_object_set(m_pipeline->offer, "caps", asked, nullptr);
+        gst_caps_unref(asked);
+    }
+    if (offered)
+        gst_caps_unref(offered);
+    if (pad)
+        gst_object_unref(pad);
 }
 
 void VideoDevice::stopPipeline() {
@@ -163,6 +269,8 @@ void VideoDevice::stopPipeline() {
     gst_object_unref(m_pipeline->bus);
     if (m_pipeline->sink)
         gst_object_unref(m_pipeline->sink);
+    if (m_pipeline->offer)
+        gst_object_unref(m_pipeline->offer);
     gst_object_unref(m_pipeline->pipeline);
     delete m_pipeline;
     m_pipeline = nullptr;

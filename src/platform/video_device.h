@@ -4,7 +4,10 @@
 //
 // The source is a GStreamer element description such as "v4l2src" (a webcam) or
 // "videotestsrc is-live=true"; the control runs
-//   SOURCE ! videoconvert ! video/x-raw,format=RGBx ! appsink max-buffers=1 drop=true
+//   SOURCE ! capsfilter ! decodebin ! videoconvert ! video/x-raw,format=RGBx
+//          ! appsink max-buffers=1 drop=true
+// so that raw and JPEG frames both show; the caps filter asks the source for a frame size of
+// 640 x 480 or more at a live rate when it offers one.
 // Frames arrive on GStreamer's streaming thread and are handed to the GUI thread under a
 // mutex; the widget itself is only touched on the GUI thread. When the source cannot be
 // started (no camera, an unknown element) the control says so in its own area and the window
@@ -55,6 +58,7 @@ class VideoDevice : public QWidget {
   private:
     struct Pipeline;
     friend struct VideoDeviceStream;
+    void preferFrameSize();
     void stopPipeline();
     void deliverFrame(QImage frame);
     void reportFailure(const QString& reason);

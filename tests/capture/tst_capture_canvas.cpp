@@ -311,7 +311,7 @@ class TestCaptureCanvas : public QObject {
         rig.canvas->takePhoto();
 
         QVERIFY(folder.prompts().messages.isEmpty());
-        QCOMPARE(rig.state.sourcePicture.size(), QSize(320, 240)); // the test source's own size
+        QCOMPARE(rig.state.sourcePicture.size(), QSize(640, 480)); // the size the control asks for
         QCOMPARE(QPoint(rig.state.panOffsetX, rig.state.panOffsetY), QPoint(30, -20));
         QCOMPARE(rig.state.cropFrame, app::CaptureCanvas::frameAt(40, 200));
         const QImage& source = rig.source->image();

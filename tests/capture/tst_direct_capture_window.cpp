@@ -1,6 +1,6 @@
 // The direct capture window driven as an operator drives it: its controls, the road of one
-// photo into table "学生", refusals and failed stores, a window without a camera, and the
-// capture state that outlives the window.
+// photo into table "学生", stills from raw and JPEG cameras, refusals and failed stores, a window
+// without a camera, and the capture state that outlives the window.
 #include "app/capture/capture_canvas.h"
 #include "app/capture/direct_capture_window.h"
 #include "app/capture/roster_capture_window.h"
@@ -200,7 +200,7 @@ class TestDirectCaptureWindow : public QObject {
         auto* display = child<platform::Canvas>(window, "画板1");
 
         QTest::mouseClick(child<QPushButton>(window, "按钮1"), Qt::LeftButton);
-        QCOMPARE(app::programState().directCaptureState.sourcePicture.size(), QSize(320, 240));
+        QCOMPARE(app::programState().directCaptureState.sourcePicture.size(), QSize(640, 480));
         drag(display, Qt::LeftButton, QPoint(185, 135), QPoint(150, 120));
         drag(display, Qt::RightButton, QPoint(200, 200), QPoint(220, 190));
         const app::CaptureCanvasState& state = app::programState().directCaptureState;
@@ -236,6 +236,36 @@ class TestDirectCaptureWindow : public QObject {
         typeText(nameBox(), QStringLiteral("张小明"));
         QTest::mouseClick(child<QPushButton>(window, "按钮2"), Qt::LeftButton);
         QCOMPARE(storedStudents(*m_folder).size(), 2);
+    }
+
+    void takePhotoTakesWhatTheCameraSends_data() {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("raw frames")
+            << QByteArray("videotestsrc is-live=true pattern=red") << QSize(640, 480);
+        QTest::newRow("JPEG frames") << QByteArray("videotestsrc is-live=true pattern=red"
+                                                   " ! video/x-raw,width=1280,height=720"
+                                                   " ! jpegenc")
+                                     << QSize(1280, 720);
+    }
+
+    void takePhotoTakesWhatTheCameraSends() {
+        QFETCH(QByteArray, source);
+        QFETCH(QSize, size);
+        qputenv("VELTRINO_VIDEO_SOURCE", source);
+        app::DirectCaptureWindow* window = openWindow();
+        auto* video = child<platform::VideoDevice>(window, "视频设备1");
+        QTRY_VERIFY_WITH_TIMEOUT(video->isLive(), 20000);
+
+        QTest::mouseClick(child<QPushButton>(window, "按钮1"), Qt::LeftButton);
+
+        QVERIFY(m_folder->prompts().messages.isEmpty());
+        const QImage still = app::programState().directCaptureState.sourcePicture;
+        QCOMPARE(still.size(), size);
+        const QColor centre = still.pixel(size.width() / 2, size.height() / 2);
+        QVERIFY2(centre.red() > 200 && centre.green() < 60, qPrintable(centre.name()));
+        const QColor photo = platform::pictureFromBytes(photoBox()->shownPicture()).pixel(85, 105);
+        QVERIFY2(photo.red() > 200 && photo.green() < 60, qPrintable(photo.name()));
     }
 
     void nameIsRequired_data() {

@@ -255,7 +255,7 @@ void FromTheStartWindowTest::photoGoesFromTheCameraToANumberedCard() {
     QVERIFY(video->isLive());
     app::programState().directCaptureState.sourcePicture = {};
     QTest::mouseClick(testing::control<QPushButton>(window, "按钮1"), Qt::LeftButton);
-    QCOMPARE(app::programState().directCaptureState.sourcePicture.size(), QSize(320, 240));
+    QCOMPARE(app::programState().directCaptureState.sourcePicture.size(), QSize(640, 480));
 }
 
 void FromTheStartWindowTest::toolWindowsLeaveTheStartWindowAsItWas_data() {

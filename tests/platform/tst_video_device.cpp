@@ -1,5 +1,5 @@
-// The video device control: live pictures from a GStreamer source, stills, and a control
-// without a device.
+// The video device control: live pictures from a GStreamer source sending raw or JPEG frames,
+// stills, the frame size it asks for, and a control without a device.
 #include "platform/pictures.h"
 #include "platform/video_device.h"
 
@@ -16,10 +16,24 @@ class TestVideoDevice : public QObject {
     Q_OBJECT
 
   private slots:
+    void liveSourceGivesStills_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("raw frames")
+            << kTestSource + QStringLiteral(" pattern=blue") << QSize(640, 480);
+        // A camera that sends motion JPEG.
+        QTest::newRow("JPEG frames")
+            << kTestSource +
+                   QStringLiteral(" pattern=blue ! video/x-raw,width=1280,height=720 ! jpegenc")
+            << QSize(1280, 720);
+    }
+
     void liveSourceGivesStills() {
+        QFETCH(QString, source);
+        QFETCH(QSize, size);
         platform::VideoDevice video;
         video.resize(365, 254);
-        video.setSourceDescription(kTestSource + QStringLiteral(" pattern=blue"));
+        video.setSourceDescription(source);
         QSignalSpy frames(&video, &platform::VideoDevice::frameArrived);
         QVERIFY(video.start());
         QTRY_VERIFY_WITH_TIMEOUT(video.isLive(), 20000);
@@ -27,10 +41,10 @@ class TestVideoDevice : public QObject {
         QVERIFY(video.statusText().isEmpty());
 
         const QImage still = platform::pictureFromBytes(video.snapshot());
-        QCOMPARE(still.size(), QSize(320, 240));
-        const QColor centre = still.pixel(160, 120);
+        QCOMPARE(still.size(), size);
+        const QColor centre = still.pixel(size.width() / 2, size.height() / 2);
         QVERIFY2(centre.blue() > 200 && centre.red() < 60, qPrintable(centre.name()));
-        QCOMPARE(video.currentFrame().size(), QSize(320, 240));
+        QCOMPARE(video.currentFrame().size(), size);
 
         // What the control shows is the live picture.
         const QImage shown = video.grab().toImage();
@@ -41,13 +55,34 @@ class TestVideoDevice : public QObject {
         QVERIFY(video.snapshot().isEmpty());
     }
 
-    void sourceFragmentSetsTheFrameSize() {
+    // The control asks for 640 x 480 or more, as small as serves; a source that gives only
+    // other sizes still shows them.
+    void frameSizeFollowsWhatTheSourceOffers_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("any size: the least that serves") << kTestSource << QSize(640, 480);
+        QTest::newRow("one size set in the source")
+            << kTestSource + QStringLiteral(" ! video/x-raw,width=1280,height=720")
+            << QSize(1280, 720);
+        QTest::newRow("only a smaller size")
+            << kTestSource + QStringLiteral(" ! video/x-raw,width=320,height=240")
+            << QSize(320, 240);
+        // An encoder offers any size before it knows its input: the one it gets still shows.
+        QTest::newRow("JPEG at its one size")
+            << kTestSource + QStringLiteral(" ! video/x-raw,width=1280,height=720 ! jpegenc")
+            << QSize(1280, 720);
+        QTest::newRow("JPEG at any size")
+            << kTestSource + QStringLiteral(" ! jpegenc") << QSize(640, 480);
+    }
+
+    void frameSizeFollowsWhatTheSourceOffers() {
+        QFETCH(QString, source);
+        QFETCH(QSize, size);
         platform::VideoDevice video;
-        video.setSourceDescription(kTestSource +
-                                   QStringLiteral(" ! video/x-raw,width=1280,height=720"));
+        video.setSourceDescription(source);
         QVERIFY(video.start());
         QTRY_VERIFY_WITH_TIMEOUT(video.isLive(), 20000);
-        QCOMPARE(video.currentFrame().size(), QSize(1280, 720));
+        QCOMPARE(video.currentFrame().size(), size);
     }
 
     void withoutDeviceTheControlSaysSo_data() {
