@@ -1,6 +1,7 @@
 #include "platform/database.h"
 
 #include <QAtomicInt>
+#include <QDebug>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -13,6 +14,10 @@ namespace platform {
 namespace {
 
 constexpr int kPageSize = 256;
+// How long a step waits for another program that holds the database.
+constexpr int kBusyTimeoutMilliseconds = 5000;
+constexpr int kBusy = 5;   // SQLITE_BUSY
+constexpr int kLocked = 6; // SQLITE_LOCKED
 constexpr int kCacheKibibytes = 16 * 1024;
 // A page of rows is read by one range scan when its keys span at most this many times as many
 // keys as it has rows; otherwise by its list of keys.
@@ -26,7 +31,19 @@ QString quoted(const QString& identifier) {
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+QString driverTextOf(const QSqlError& error) {
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+// The reason of a failed step, for the operator; the driver's own words go to standard error,
+// where whoever looks further finds them.
 QString errorText(const QSqlError& error) {
+    const QString driverText = driverTextOf(error);
+    if (!driverText.isEmpty())
+        qWarning().noquote() << QStringLiteral("数据库：") + driverText +
+                                    (error.nativeErrorCode().isEmpty()
+                                         ? QString()
+                                         : QStringLiteral("（%1）").arg(error.nativeErrorCode()));
     return databaseErrorText(error);
 }
 
@@ -39,36 +56,50 @@ bool isLargeType(const QString& declaredType) {
 } // namespace
 
 QString databaseErrorText(const QSqlError& error) {
-    const QString driverText = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    if (driverText.isEmpty())
-        return QStringLiteral("数据库操作失败");
-    // The operator reads the reason in Chinese; the driver's own words stay beside it for
-    // whoever looks further.
-    const QString what = QStringLiteral("%1（%2）");
+    const QString driverText = driverTextOf(error);
+    const QString unknown = QStringLiteral("数据库操作失败");
     static const QRegularExpression missingTable(QStringLiteral("^no such table: (.+)$"));
     static const QRegularExpression missingColumn(QStringLiteral("^no such column: (.+)$"));
     if (const QRegularExpressionMatch m = missingTable.match(driverText); m.hasMatch())
-        return what.arg(QStringLiteral("数据库里没有数据表“%1”").arg(m.captured(1)), driverText);
+        return QStringLiteral("数据库里没有数据表“%1”").arg(m.captured(1));
     if (const QRegularExpressionMatch m = missingColumn.match(driverText); m.hasMatch())
-        return what.arg(QStringLiteral("数据表里没有字段“%1”").arg(m.captured(1)), driverText);
+        return QStringLiteral("数据表里没有字段“%1”").arg(m.captured(1));
+    // Where the driver gives no result code (a failed commit, say), SQLite's own text for it
+    // tells which it was.
+    static const QHash<QString, int> codesOfTexts = {
+        {QStringLiteral("database is locked"), 5},
+        {QStringLiteral("database table is locked"), 6},
+        {QStringLiteral("attempt to write a readonly database"), 8},
+        {QStringLiteral("disk I/O error"), 10},
+        {QStringLiteral("database disk image is malformed"), 11},
+        {QStringLiteral("database or disk is full"), 13},
+        {QStringLiteral("unable to open database file"), 14},
+        {QStringLiteral("file is not a database"), 26},
+    };
     bool isNumber = false;
-    const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff;
+    int code = error.nativeErrorCode().toInt(&isNumber);
     if (!isNumber)
-        return driverText;
-    // SQLite's primary result codes that an operator can act on.
+        code = codesOfTexts.value(driverText, -1);
+    if (code < 0)
+        return unknown;
+    // SQLite's result codes that an operator can act on: an extended code where it says more,
+    // else its primary code (the lowest byte).
     static const QHash<int, QString> reasons = {
         {5, QStringLiteral("数据库文件正被其他程序使用")},   // SQLITE_BUSY
         {6, QStringLiteral("数据库文件正被其他程序使用")},   // SQLITE_LOCKED
         {8, QStringLiteral("数据库文件是只读的，不能写入")}, // SQLITE_READONLY
-        {10, QStringLiteral("读写数据库文件时出错")},        // SQLITE_IOERR
-        {11, QStringLiteral("数据库文件已损坏")},            // SQLITE_CORRUPT
-        {13, QStringLiteral("磁盘已满")},                    // SQLITE_FULL
-        {14, QStringLiteral("无法打开数据库文件")},          // SQLITE_CANTOPEN
-        {19, QStringLiteral("数据不符合数据表的约束")},      // SQLITE_CONSTRAINT
-        {26, QStringLiteral("文件不是数据库")},              // SQLITE_NOTADB
+        // SQLITE_READONLY_DIRECTORY: no journal can be made beside the file.
+        {1544, QStringLiteral("数据库文件所在的文件夹是只读的，不能写入")},
+        {10, QStringLiteral("读写数据库文件时出错")},   // SQLITE_IOERR
+        {11, QStringLiteral("数据库文件已损坏")},       // SQLITE_CORRUPT
+        {13, QStringLiteral("磁盘已满")},               // SQLITE_FULL
+        {14, QStringLiteral("无法打开数据库文件")},     // SQLITE_CANTOPEN
+        {19, QStringLiteral("数据不符合数据表的约束")}, // SQLITE_CONSTRAINT
+        {26, QStringLiteral("文件不是数据库")},         // SQLITE_NOTADB
     };
-    const auto reason = reasons.constFind(code);
-    return reason == reasons.constEnd() ? driverText : what.arg(*reason, driverText);
+    if (const auto extended = reasons.constFind(code); extended != reasons.constEnd())
+        return *extended;
+    return reasons.value(code & 0xff, unknown);
 }
 
 // ---- Database ----
@@ -84,6 +115,7 @@ Database::~Database() {
 bool Database::open(const QString& path) {
     close();
     m_path = path;
+    m_readOnlyReason.clear();
     const QFileInfo info(path);
     if (!info.exists()) {
         m_lastError = QStringLiteral("找不到数据库文件 %1").arg(path);
@@ -96,7 +128,8 @@ bool Database::open(const QString& path) {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMilliseconds));
         if (!db.open()) {
             m_lastError = errorText(db.lastError());
         } else {
@@ -110,8 +143,10 @@ bool Database::open(const QString& path) {
                 // the key scan and the field reads that follow then share what is read once.
                 // The cache grows only as pages are read.
                 probe.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheKibibytes));
+                probe.finish();
                 m_open = true;
                 m_lastError.clear();
+                m_readOnlyReason = findReadOnlyReason();
             }
         }
         if (!m_open)
@@ -120,6 +155,32 @@ bool Database::open(const QString& path) {
     if (!m_open)
         QSqlDatabase::removeDatabase(m_connectionName);
     return m_open;
+}
+
+QString Database::findReadOnlyReason() {
+    // SQLite opens a file that may not be written read-only without a word, and a folder that
+    // takes no journal beside the file shows only at the first change: the probe makes a
+    // change (the header's user version, set to what it is) and takes it back. It waits for
+    // no other program: a database held by another one may well be writable, and its saves
+    // say so if it is not.
+    QSqlQuery probe(connection());
+    if (!probe.exec(QStringLiteral("PRAGMA user_version")) || !probe.next())
+        return {};
+    const qint64 version = probe.value(0).toLongLong();
+    probe.finish();
+    probe.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    QString reason;
+    if (probe.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        if (!probe.exec(QStringLiteral("PRAGMA user_version = %1").arg(version))) {
+            const QSqlError error = probe.lastError();
+            const int code = error.nativeErrorCode().toInt() & 0xff;
+            if (code != kBusy && code != kLocked)
+                reason = errorText(error);
+        }
+        probe.exec(QStringLiteral("ROLLBACK"));
+    }
+    probe.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(kBusyTimeoutMilliseconds));
+    return reason;
 }
 
 void Database::close() {
@@ -562,6 +623,11 @@ bool Recordset::updateRecord() {
     m_page.remove(key);
     m_pending.clear();
     return true;
+}
+
+void Recordset::cancelUpdate() {
+    m_adding = false;
+    m_pending.clear();
 }
 
 bool Recordset::deleteRecord() {

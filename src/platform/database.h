@@ -23,13 +23,14 @@
 
 namespace platform {
 
+// The reason of a failed database step in words the operator reads (Chinese only); never
+// empty. The driver's own text is for whoever looks further: the database layer writes it to
+// standard error as the step fails.
+QString databaseErrorText(const QSqlError& error);
+
 // A query over one table: the rows of table that satisfy condition (an SQL expression whose
 // "?" placeholders take values in order; empty selects every row), in the order of orderBy
 // (an SQL ordering; empty orders by the row key so that two runs agree).
-// The reason of a failed database step in words the operator reads (Chinese), with the
-// driver's own text beside it; never empty.
-QString databaseErrorText(const QSqlError& error);
-
 struct SqlQuery {
     QString table;
     QString condition;
@@ -45,11 +46,17 @@ class Database {
     Database& operator=(const Database&) = delete;
 
     // Opens an existing database file; a missing file, or one that is not a database, fails.
+    // A file that can be read but not changed opens, and readOnlyReason() says why it takes
+    // no changes.
     bool open(const QString& path);
     void close();
     bool isOpen() const;
     QString path() const { return m_path; }
     QString lastError() const { return m_lastError; }
+    // Why the open database takes no changes (a read-only file, a folder where no journal can
+    // be made, a read-only disk); empty when it takes them, or when that could not be told
+    // because another program held the database at the open.
+    QString readOnlyReason() const { return m_readOnlyReason; }
 
     // Runs one statement with bound values.
     bool execute(const QString& statement, const QVariantList& values = {});
@@ -65,10 +72,13 @@ class Database {
     // Transaction steps share their checks: a closed database fails quietly, a refused step
     // keeps the driver's reason.
     bool runOnConnection(bool (QSqlDatabase::*step)());
+    // Tries a change that is taken back at once, as the first save will make one.
+    QString findReadOnlyReason();
 
     QString m_connectionName;
     QString m_path;
     QString m_lastError;
+    QString m_readOnlyReason;
     bool m_open = false;
 };
 
@@ -114,6 +124,10 @@ class Recordset {
     bool addRecord();
     // Stores the writes of the current row. Past the last row there is nothing to store.
     bool updateRecord();
+    // Drops the writes of the current row that were not stored; a new row that was not stored
+    // goes, and the recordset stands again on the row it stood on before addRecord. Asks
+    // nothing of the database, so it serves right after a store that the database refused.
+    void cancelUpdate();
     // Deletes the current row from the table and from the query; the recordset then stands
     // on no row until it is moved.
     bool deleteRecord();

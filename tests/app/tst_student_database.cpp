@@ -29,6 +29,8 @@ class TestStudentDatabase : public QObject {
     void opensInTheProgramFolder();
     void failedOpenIsToldOnce_data();
     void failedOpenIsToldOnce();
+    void readOnlyDatabaseIsToldAtOpening_data();
+    void readOnlyDatabaseIsToldAtOpening();
     void quoteInClassName();
     void studentWithoutNumber();
     void byNumberOrName();
@@ -99,9 +101,61 @@ void TestStudentDatabase::failedOpenIsToldOnce() {
     QCOMPARE(told.size(), 1);
     QVERIFY(told.first().contains(kDatabaseFileName));
     QVERIFY(told.first().contains(db.lastError()));
+    QVERIFY(folder.prompts().messages[0].buttons & platform::IconWarning);
     // The program never makes the file itself, nor changes one it cannot use.
     QCOMPARE(QFile::exists(folder.file(kDatabaseFileName)), exists);
     QCOMPARE(platform::readFileBytes(folder.file(kDatabaseFileName)), bytesBefore);
+}
+
+void TestStudentDatabase::readOnlyDatabaseIsToldAtOpening_data() {
+    QTest::addColumn<QString>("readOnly"); // "file" or "folder"
+    QTest::addColumn<int>("use");
+    QTest::addColumn<QString>("reason"); // empty: nothing is said
+    const int readAndWrite = int(DatabaseUse::ReadAndWrite);
+    QTest::newRow("read-only file") << "file" << readAndWrite << "数据库文件是只读的";
+    QTest::newRow("read-only folder") << "folder" << readAndWrite << "文件夹是只读的";
+    // A window that only reads has nothing to be told.
+    QTest::newRow("read-only file, reading only")
+        << "file" << int(DatabaseUse::ReadOnly) << QString();
+}
+
+void TestStudentDatabase::readOnlyDatabaseIsToldAtOpening() {
+    QFETCH(QString, readOnly);
+    QFETCH(int, use);
+    QFETCH(QString, reason);
+    testing::ProgramFolder folder;
+    folder.addStudent("张三", "七(1)班", "001");
+    const QString path = readOnly == "folder" ? folder.path() : folder.file(kDatabaseFileName);
+    const QFile::Permissions writable = QFile::permissions(path);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser |
+                                            QFile::ExeUser));
+
+    platform::Database db;
+    QStringList names;
+    {
+        testing::FileModesHold modesHold;
+        QVERIFY(openStudentDatabase(db, DatabaseUse(use)));
+        platform::Recordset rs;
+        rs.bind(db);
+        QVERIFY(rs.openQuery(allStudentsQuery()));
+        names = namesOf(rs);
+        db.close();
+    }
+    QVERIFY(QFile::setPermissions(path, writable));
+
+    // The students can still be read.
+    QCOMPARE(names, QStringList{"张三"});
+    const auto& messages = folder.prompts().messages;
+    if (reason.isEmpty()) {
+        QVERIFY(messages.isEmpty());
+        return;
+    }
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].text.contains(kDatabaseFileName) &&
+                 messages[0].text.contains(QStringLiteral("不能写入")) &&
+                 messages[0].text.contains(reason),
+             qPrintable(messages[0].text));
+    QVERIFY(messages[0].buttons & platform::IconWarning);
 }
 
 void TestStudentDatabase::quoteInClassName() {

@@ -2,6 +2,7 @@
 // picture files.
 #include "app/capture/capture_canvas.h"
 #include "capture_support.h"
+#include "picture_files.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/picture_box.h"
@@ -255,6 +256,18 @@ class TestCaptureCanvas : public QObject {
             << testing::makeJpeg(300, 200).left(40) << true << QStringLiteral("不是能识别的图片");
         QTest::newRow("empty file") << QByteArray() << true << QStringLiteral("不是能识别的图片");
         QTest::newRow("missing file") << QByteArray() << false << QStringLiteral("无法读取");
+        // Decoders give these without an error, their missing part grey: 是 would store the
+        // broken file as the student's photo.
+        const QByteArray jpeg = testing::pictureFile("jpeg");
+        QTest::newRow("JPEG cut in its picture data")
+            << jpeg.left(jpeg.size() / 2) << true << QStringLiteral("不完整");
+        const QByteArray png = testing::pictureFile("png");
+        QTest::newRow("PNG cut short")
+            << png.left(png.size() / 2) << true << QStringLiteral("不完整");
+        // A few kilobytes whose decoding would take half a gigabyte.
+        QTest::newRow("JPEG claiming 11000 x 11000")
+            << testing::jpegClaimingSize(jpeg, 11000, 11000) << true
+            << QStringLiteral("11000 × 11000 像素");
     }
 
     void loadPictureThatCannotBeUsedChangesNothing() {
@@ -278,6 +291,7 @@ class TestCaptureCanvas : public QObject {
         QCOMPARE(folder.prompts().messages.size(), 1);
         QVERIFY2(folder.prompts().messages[0].text.contains(said),
                  qPrintable(folder.prompts().messages[0].text));
+        QVERIFY(folder.prompts().messages[0].buttons & platform::IconWarning);
         QVERIFY(rig.state.sourcePicture == pictureBefore);
         QVERIFY(rig.display->image() == displayBefore);
         QCOMPARE(rig.photoBox->shownPicture(), photoBefore);

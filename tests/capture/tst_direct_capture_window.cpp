@@ -10,11 +10,13 @@
 #include "platform/canvas.h"
 #include "platform/picture_box.h"
 #include "platform/video_device.h"
+#include "settings_support.h"
 #include "test_support.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -322,6 +324,66 @@ class TestDirectCaptureWindow : public QObject {
         QCOMPARE(students.size(), 1);
         QCOMPARE(students[0].name, QStringLiteral("李四"));
         QCOMPARE(students[0].photo, photo);
+    }
+
+    void saveWhileAnotherProgramHoldsTheDatabase() {
+        app::DirectCaptureWindow* window = openWindow();
+        auto* save = child<QPushButton>(window, "按钮2");
+        const platform::PictureBytes photo = photoBox()->shownPicture();
+        typeText(nameBox(), QStringLiteral("李四"));
+        {
+            // As "BEGIN EXCLUSIVE;" in the sqlite3 shell: the save waits its few seconds once,
+            // then says so.
+            testing::DatabaseReader other(*m_folder, testing::DatabaseReader::Exclusive);
+            QTest::mouseClick(save, Qt::LeftButton);
+        }
+        QCOMPARE(m_folder->prompts().messages.size(), 1);
+        const auto& said = m_folder->prompts().messages[0];
+        QVERIFY2(said.text.contains(QStringLiteral("保存失败")) &&
+                     said.text.contains(QStringLiteral("数据库文件正被其他程序使用")),
+                 qPrintable(said.text));
+        // The driver's own words are not for the operator.
+        QVERIFY2(!said.text.contains(QStringLiteral("locked")), qPrintable(said.text));
+        QVERIFY(said.buttons & platform::IconWarning);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(nameBox()->text(), QStringLiteral("李四"));
+        QCOMPARE(photoBox()->shownPicture(), photo);
+        QVERIFY(storedStudents(*m_folder).isEmpty());
+
+        // Once the other program lets go, the same click stores the student once.
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(m_folder->prompts().messageTexts().last(), QStringLiteral("保存成功"));
+        const QList<StoredStudent> students = storedStudents(*m_folder);
+        QCOMPARE(students.size(), 1);
+        QCOMPARE(students[0].name, QStringLiteral("李四"));
+        QCOMPARE(students[0].photo, photo);
+    }
+
+    void readOnlyDatabaseIsToldAtOpening() {
+        const QString database = m_folder->file(app::store::kDatabaseFileName);
+        QVERIFY(QFile::setPermissions(database, QFile::ReadOwner | QFile::ReadUser));
+        testing::FileModesHold modesHold;
+        app::programState().loadedSettings = {};
+        app::DirectCaptureWindow* window = openWindow();
+
+        // Said once, before anything is entered; the settings row is still read.
+        QCOMPARE(m_folder->prompts().messages.size(), 1);
+        const QString told = m_folder->prompts().messages[0].text;
+        QVERIFY2(told.contains(QStringLiteral("不能写入")) &&
+                     told.contains(QStringLiteral("数据库文件是只读的")),
+                 qPrintable(told));
+        QVERIFY(!app::programState().loadedSettings.startYear.isEmpty());
+
+        typeText(nameBox(), QStringLiteral("李四"));
+        QTest::mouseClick(child<QPushButton>(window, "按钮2"), Qt::LeftButton);
+        QCOMPARE(m_folder->prompts().messages.size(), 2);
+        const QString said = m_folder->prompts().messages[1].text;
+        QVERIFY2(said.contains(QStringLiteral("保存失败")) &&
+                     said.contains(QStringLiteral("数据库文件是只读的")),
+                 qPrintable(said));
+        closeWindow();
+        QVERIFY(QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(storedStudents(*m_folder).isEmpty());
     }
 
     void withoutCameraTheWindowStillWorks() {

@@ -4,6 +4,7 @@
 #include "app/assets.h"
 #include "app/program_state.h"
 #include "designer_support.h"
+#include "picture_files.h"
 #include "platform/animation_box.h"
 #include "platform/files.h"
 #include "platform/picture_box.h"
@@ -414,6 +415,12 @@ void CardDesignerBackgroundTest::unusableBackgroundPictureChangesNothing_data() 
     QTest::newRow("empty") << QStringLiteral("空.jpg") << QByteArray("") << false;
     QTest::newRow("truncated") << QStringLiteral("半.jpg") << testing::makeJpeg(200, 100).left(60)
                                << false;
+    // A decoder gives this one without an error, its lower half grey.
+    const QByteArray jpeg = testing::pictureFile("jpeg");
+    QTest::newRow("cut in its picture data")
+        << QStringLiteral("一半.jpg") << jpeg.left(jpeg.size() / 2) << false;
+    QTest::newRow("claiming 11000 x 11000")
+        << QStringLiteral("巨大.jpg") << testing::jpegClaimingSize(jpeg, 11000, 11000) << false;
 }
 
 void CardDesignerBackgroundTest::unusableBackgroundPictureChangesNothing() {
@@ -436,6 +443,7 @@ void CardDesignerBackgroundTest::unusableBackgroundPictureChangesNothing() {
     const QString message = folder.prompts().messages[0].text;
     QVERIFY2(message.contains(file), qPrintable(message));
     QVERIFY(message.contains(QStringLiteral("背景没有改变")));
+    QVERIFY(folder.prompts().messages[0].buttons & platform::IconWarning);
     QCOMPARE(box->boxBackground(), app::assets::defaultCardBackground());
     testing::closeCardDesigner(window);
 }

@@ -1,4 +1,5 @@
 // Picture bytes, whole-file reads and writes, fonts and Windows colour values.
+#include "picture_files.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/picture_box.h"
@@ -18,11 +19,15 @@
 #include <QTest>
 #include <QTimer>
 
+Q_DECLARE_METATYPE(platform::PictureFault)
+
 class TestPicturesFilesFonts : public QObject {
     Q_OBJECT
   private slots:
     void badBytesGiveNoPicture_data();
     void badBytesGiveNoPicture();
+    void picturesMustBeWholeAndOfUsableSize_data();
+    void picturesMustBeWholeAndOfUsableSize();
     void pictureBytesAreJpeg();
     void pictureBoxKeepsTheBytes();
     void wholeFiles();
@@ -52,6 +57,59 @@ void TestPicturesFilesFonts::badBytesGiveNoPicture() {
     QFETCH(QByteArray, bytes);
     QVERIFY(platform::pictureFromBytes(bytes).isNull());
     QVERIFY(!platform::isPicture(bytes));
+}
+
+void TestPicturesFilesFonts::picturesMustBeWholeAndOfUsableSize_data() {
+    using platform::PictureFault;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<PictureFault>("fault");
+    // Every format of the open-picture dialog, whole and cut short as by a copy that stopped;
+    // some decoders give a cut picture without an error, its missing part grey or empty.
+    for (const char* format : {"jpeg", "progressive jpeg", "png", "bmp", "gif"}) {
+        const QByteArray file = testing::pictureFile(format);
+        QTest::addRow("%s, whole", format) << file << PictureFault::None;
+        QTest::addRow("%s, first half", format)
+            << file.left(file.size() / 2) << PictureFault::Incomplete;
+    }
+    // A PNG reader refuses a cut file itself, but takes one whose end chunk alone is short.
+    for (const char* format : {"jpeg", "progressive jpeg", "bmp", "gif"}) {
+        const QByteArray file = testing::pictureFile(format);
+        QTest::addRow("%s, last 3 bytes missing", format)
+            << file.left(file.size() - 3) << PictureFault::Incomplete;
+    }
+    // A camera's thumbnail has an end marker of its own, before the picture's.
+    const QByteArray withThumbnail = testing::jpegWithThumbnail();
+    QTest::newRow("JPEG with a thumbnail") << withThumbnail << PictureFault::None;
+    QTest::newRow("JPEG with a thumbnail, cut after it")
+        << withThumbnail.left(withThumbnail.size() * 3 / 4) << PictureFault::Incomplete;
+    QTest::newRow("JPEG with bytes after its end")
+        << testing::pictureFile("jpeg") + QByteArray(100, 'x') << PictureFault::None;
+    // A few kilobytes whose header claims more pixels than any photo or card background needs.
+    QTest::newRow("JPEG claiming 11000 x 11000")
+        << testing::jpegClaimingSize(testing::pictureFile("jpeg"), 11000, 11000)
+        << PictureFault::TooLarge;
+    // One bit a pixel, 15 MB decoded, but 121 megapixels: what counts is the pixels.
+    QImage blank(11000, 11000, QImage::Format_Mono);
+    blank.fill(0);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(blank.save(&buffer, "PNG"));
+    QTest::newRow("PNG of 11000 x 11000") << png << PictureFault::TooLarge;
+    QTest::newRow("text") << QByteArray("这不是图片") << PictureFault::NotAPicture;
+    QTest::newRow("empty") << QByteArray() << PictureFault::NotAPicture;
+}
+
+void TestPicturesFilesFonts::picturesMustBeWholeAndOfUsableSize() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(platform::PictureFault, fault);
+    platform::PictureFault found = platform::PictureFault::None;
+    const QImage picture = platform::pictureFromBytes(bytes, &found);
+    QCOMPARE(found, fault);
+    QCOMPARE(picture.isNull(), fault != platform::PictureFault::None);
+    if (!picture.isNull())
+        QCOMPARE(picture.size(), platform::declaredPictureSize(bytes));
+    QCOMPARE(platform::isPicture(bytes), fault == platform::PictureFault::None);
 }
 
 void TestPicturesFilesFonts::pictureBytesAreJpeg() {

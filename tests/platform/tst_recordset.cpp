@@ -80,6 +80,10 @@ class TestRecordset : public QObject {
     void reopenAfterClose();
     void errorReasonsInChinese_data();
     void errorReasonsInChinese();
+    void refusedWritesAreDroppedWithoutAskingAgain_data();
+    void refusedWritesAreDroppedWithoutAskingAgain();
+    void readOnlyIsFoundAtOpening_data();
+    void readOnlyIsFoundAtOpening();
 
   private:
     QString databasePath() const { return m_folder->file(QStringLiteral("学生信息.mdb")); }
@@ -610,25 +614,38 @@ void TestRecordset::errorReasonsInChinese_data() {
     QTest::addColumn<QString>("driverText");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("expected");
+    // The operator reads the reason in Chinese only; the driver's words go to standard error.
     QTest::newRow("locked") << "database is locked"
                             << "5"
-                            << "数据库文件正被其他程序使用（database is locked）";
-    QTest::newRow("read-only")
-        << "attempt to write a readonly database"
-        << "8"
-        << "数据库文件是只读的，不能写入（attempt to write a readonly database）";
+                            << "数据库文件正被其他程序使用";
+    QTest::newRow("read-only") << "attempt to write a readonly database"
+                               << "8"
+                               << "数据库文件是只读的，不能写入";
+    QTest::newRow("read-only folder") << "attempt to write a readonly database"
+                                      << "1544"
+                                      << "数据库文件所在的文件夹是只读的，不能写入";
     QTest::newRow("extended code") << "disk I/O error"
                                    << "522"
-                                   << "读写数据库文件时出错（disk I/O error）";
+                                   << "读写数据库文件时出错";
+    QTest::newRow("not a database") << "file is not a database"
+                                    << "26"
+                                    << "文件不是数据库";
     QTest::newRow("missing table") << "no such table: 学生"
                                    << "1"
-                                   << "数据库里没有数据表“学生”（no such table: 学生）";
+                                   << "数据库里没有数据表“学生”";
     QTest::newRow("missing field") << "no such column: 编号"
                                    << "1"
-                                   << "数据表里没有字段“编号”（no such column: 编号）";
+                                   << "数据表里没有字段“编号”";
     QTest::newRow("other") << "near \"x\": syntax error"
                            << "1"
-                           << "near \"x\": syntax error";
+                           << "数据库操作失败";
+    // A failed commit comes without a code; SQLite's own text tells it.
+    QTest::newRow("no code") << "database is locked"
+                             << ""
+                             << "数据库文件正被其他程序使用";
+    QTest::newRow("no code, unknown text") << "out of memory"
+                                           << ""
+                                           << "数据库操作失败";
     QTest::newRow("no words") << ""
                               << ""
                               << "数据库操作失败";
@@ -641,6 +658,98 @@ void TestRecordset::errorReasonsInChinese() {
     QCOMPARE(platform::databaseErrorText(
                  QSqlError(QString(), driverText, QSqlError::StatementError, code)),
              expected);
+}
+
+void TestRecordset::refusedWritesAreDroppedWithoutAskingAgain_data() {
+    QTest::addColumn<bool>("adding");
+    QTest::newRow("a new row") << true;
+    QTest::newRow("a changed row") << false;
+}
+
+// What a window does after a store that the database refused (another program held it, say):
+// the writes go, without a step on the database that might wait again; the recordset stays
+// open where it stood, and no later move stores what was refused.
+void TestRecordset::refusedWritesAreDroppedWithoutAskingAgain() {
+    QFETCH(bool, adding);
+    m_folder->addStudent("甲", "七(1)班", {});
+    m_folder->addStudent("乙", "七(1)班", {});
+    Recordset rs;
+    rs.bind(*m_db);
+    QVERIFY(rs.openQuery(everyRow()));
+    QVERIFY(rs.lastRecord());
+    const qint64 key = rs.currentKey();
+    testing::runSql(*m_folder, QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON \"学生\" "
+                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                   .arg(adding ? "INSERT" : "UPDATE"));
+    if (adding)
+        QVERIFY(rs.addRecord());
+    QVERIFY(rs.writeTextField("姓名", "丙"));
+    QVERIFY(!rs.updateRecord());
+
+    rs.cancelUpdate();
+    QVERIFY(rs.isOpen());
+    QCOMPARE(rs.recordCount(), 2);
+    QCOMPARE(rs.currentKey(), key);
+    QCOMPARE(rs.textField("姓名"), QStringLiteral("乙"));
+    testing::runSql(*m_folder, QStringLiteral("DROP TRIGGER refuse"));
+    QVERIFY(rs.firstRecord());
+    QVERIFY(rs.lastRecord());
+    QCOMPARE(m_folder->studentCount(), 2);
+    QCOMPARE(valueInFile(databasePath(), "SELECT group_concat(\"姓名\") FROM \"学生\""),
+             QVariant("甲,乙"));
+
+    // The next try stores once.
+    if (adding)
+        QVERIFY(rs.addRecord());
+    QVERIFY(rs.writeTextField("姓名", "丙"));
+    QVERIFY(rs.updateRecord());
+    QVERIFY(rs.firstRecord());
+    QCOMPARE(names(rs), adding ? (QStringList{"甲", "乙", "丙"}) : (QStringList{"甲", "丙"}));
+}
+
+void TestRecordset::readOnlyIsFoundAtOpening_data() {
+    QTest::addColumn<QString>("readOnly"); // "file", "folder" or nothing
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("writable") << QString() << QString();
+    QTest::newRow("read-only file") << "file"
+                                    << "数据库文件是只读的，不能写入";
+    // SQLite writes a journal beside the file for each change: the folder must take it.
+    QTest::newRow("read-only folder") << "folder"
+                                      << "数据库文件所在的文件夹是只读的，不能写入";
+}
+
+// A database that can be read but not changed opens, and says why it takes no changes before
+// any change is tried; the look leaves the file as it was.
+void TestRecordset::readOnlyIsFoundAtOpening() {
+    QFETCH(QString, readOnly);
+    QFETCH(QString, reason);
+    m_folder->addStudent("甲", "七(1)班", {});
+    m_db->close();
+    const QByteArray bytesBefore = platform::readFileBytes(databasePath());
+    const QString path = readOnly == "folder" ? m_folder->path() : databasePath();
+    const QFile::Permissions writable = QFile::permissions(path);
+    if (!readOnly.isEmpty())
+        QVERIFY(QFile::setPermissions(path, writable & ~(QFile::WriteOwner | QFile::WriteGroup |
+                                                         QFile::WriteOther | QFile::WriteUser)));
+    {
+        testing::FileModesHold modesHold;
+        QVERIFY2(m_db->open(databasePath()), qPrintable(m_db->lastError()));
+        QCOMPARE(m_db->readOnlyReason(), reason);
+        Recordset rs;
+        rs.bind(*m_db);
+        QVERIFY(rs.openQuery(everyRow()));
+        QCOMPARE(names(rs), QStringList{"甲"});
+        QVERIFY(rs.addRecord());
+        QVERIFY(rs.writeTextField("姓名", "乙"));
+        QCOMPARE(rs.updateRecord(), reason.isEmpty());
+        if (!reason.isEmpty())
+            QCOMPARE(rs.lastError(), reason);
+        m_db->close();
+    }
+    QVERIFY(QFile::setPermissions(path, writable));
+    if (!reason.isEmpty())
+        QCOMPARE(platform::readFileBytes(databasePath()), bytesBefore);
+    QVERIFY(!QFile::exists(databasePath() + "-journal"));
 }
 
 QTEST_GUILESS_MAIN(TestRecordset)

@@ -155,7 +155,10 @@ void RecordsNumberingTest::numberingIsStoredWholeOrNotAtAll() {
     w.click("按钮9");
     QCOMPARE(m_folder->prompts().messages.size(), 1);
     const QString message = m_folder->prompts().messages[0].text;
-    QVERIFY2(message.contains("编号没有保存") && message.contains("no space"), qPrintable(message));
+    // The reason in the operator's words; the database's own ("no space") is not for them.
+    QVERIFY2(message.contains("编号没有保存") && message.contains("数据不符合数据表的约束") &&
+                 !message.contains("no space"),
+             qPrintable(message));
     const QStringList before{"roster-1", "", "hand"};
     QCOMPARE(storedNumbers(w), before);
     QCOMPARE(listedNumbers(w), before);

@@ -1,6 +1,7 @@
 // The records window driven as the operator drives it: listings, browsing, saving and
 // deleting, on a real database with real photos.
 #include "records_support.h"
+#include "settings_support.h"
 
 #include "platform/list_view.h"
 #include "platform/windows.h"
@@ -42,6 +43,7 @@ class RecordsWindowTest : public QObject {
     void deleteRows();
     void cancelledDeleteChangesNothing();
     void saveAfterClassChangeKeepsTheRowListed();
+    void saveReportsAStoreFailure_data();
     void saveReportsAStoreFailure();
     void deleteReportsAStoreFailure();
     void classCodeBoxFollowsClassFind();
@@ -280,22 +282,41 @@ void RecordsWindowTest::saveAfterClassChangeKeepsTheRowListed() {
     QCOMPARE(namesOf(w), (QStringList{"张三", "王五"}));
 }
 
+void RecordsWindowTest::saveReportsAStoreFailure_data() {
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("refused by the database") << false << QStringLiteral("数据不符合数据表的约束");
+    // As "BEGIN EXCLUSIVE;" in the sqlite3 shell: the save waits its few seconds once, and the
+    // window still stands on the student for the next try.
+    QTest::newRow("another program holds the database")
+        << true << QStringLiteral("数据库文件正被其他程序使用");
+}
+
 void RecordsWindowTest::saveReportsAStoreFailure() {
+    QFETCH(bool, held);
+    QFETCH(QString, reason);
     RecordsWindowDriver w;
     w.clickRow(2);
-    testing::runSql(*m_folder, "CREATE TRIGGER refuse BEFORE UPDATE ON \"学生\" "
-                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     w.type("编辑框1", "王武");
-    w.click("按钮4");
+    if (held) {
+        testing::DatabaseReader other(*m_folder, testing::DatabaseReader::Exclusive);
+        w.click("按钮4");
+    } else {
+        testing::runSql(*m_folder, "CREATE TRIGGER refuse BEFORE UPDATE ON \"学生\" "
+                                   "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        w.click("按钮4");
+        testing::runSql(*m_folder, "DROP TRIGGER refuse");
+    }
     QCOMPARE(m_folder->prompts().messages.size(), 1);
     const QString message = m_folder->prompts().messages[0].text;
-    QVERIFY2(message.contains("更改没有保存") && message.contains("disk full"),
-             qPrintable(message));
+    QVERIFY2(message.contains("更改没有保存") && message.contains(reason), qPrintable(message));
+    // The driver's own words are not for the operator.
+    QVERIFY2(!message.contains("disk full") && !message.contains("locked"), qPrintable(message));
+    QVERIFY(m_folder->prompts().messages[0].buttons & platform::IconWarning);
     QCOMPARE(w.row(2).at(1), QStringLiteral("王五"));
     QCOMPARE(testing::storedStudent(*m_folder, m_id[2]).name, QStringLiteral("王五"));
 
     // Once the store takes writes again, the same save goes through.
-    testing::runSql(*m_folder, "DROP TRIGGER refuse");
     w.click("按钮4");
     QCOMPARE(m_folder->prompts().messages.last().text, QStringLiteral("更改成功!"));
     QCOMPARE(testing::storedStudent(*m_folder, m_id[2]).name, QStringLiteral("王武"));

@@ -126,6 +126,7 @@ class SettingsWindowTest : public QObject {
     void unreadablePasswordGuardsBothOperations();
     void saveCardSettings_data();
     void saveCardSettings();
+    void cardSettingsThatAreNotStoredStayTheOld_data();
     void cardSettingsThatAreNotStoredStayTheOld();
 };
 
@@ -294,7 +295,8 @@ void SettingsWindowTest::passwordThatIsNotStoredStaysTheOld() {
     opened.clickChangePassword();
     QCOMPARE(prompts.messages.size(), 1);
     QVERIFY(prompts.messages[0].text.startsWith(QStringLiteral("新密码没有存入数据库")));
-    QVERIFY(prompts.messages[0].text.contains(QStringLiteral("设置不可修改")));
+    // The reason in the operator's words, not the database's.
+    QVERIFY(prompts.messages[0].text.contains(QStringLiteral("数据不符合数据表的约束")));
     QCOMPARE(app::programState().storedPassword, QStringLiteral("926"));
     QCOMPARE(testing::settingsField(folder, kPasswordField), QVariant("926"));
 
@@ -385,11 +387,12 @@ void SettingsWindowTest::failedRebuildLeavesTheStudentsUntouched_data() {
     QTest::addColumn<bool>("otherReader");
     QTest::addColumn<QString>("reason");
     // Nothing to drop: nothing may be created in its place as if all went well.
-    QTest::newRow("no student table")
-        << QStringLiteral("DROP TABLE \"学生\"") << false << QStringLiteral("no such table");
+    QTest::newRow("no student table") << QStringLiteral("DROP TABLE \"学生\"") << false
+                                      << QStringLiteral("数据库里没有数据表“学生”");
     // Both statements run, but another program's reading keeps the change from being
     // committed (after the busy wait of a few seconds): the drop must be undone.
-    QTest::newRow("another program reading") << QString() << true << QStringLiteral("locked");
+    QTest::newRow("another program reading")
+        << QString() << true << QStringLiteral("数据库文件正被其他程序使用");
 }
 
 void SettingsWindowTest::failedRebuildLeavesTheStudentsUntouched() {
@@ -515,27 +518,46 @@ void SettingsWindowTest::saveCardSettings() {
     QCOMPARE(app::programState().loadedSettings.cardName, typed[0]);
 }
 
+void SettingsWindowTest::cardSettingsThatAreNotStoredStayTheOld_data() {
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("refused by the database") << false << QStringLiteral("数据不符合数据表的约束");
+    // As "BEGIN EXCLUSIVE;" in the sqlite3 shell: the save waits its few seconds once, and the
+    // window can still store the row afterwards.
+    QTest::newRow("another program holds the database")
+        << true << QStringLiteral("数据库文件正被其他程序使用");
+}
+
 void SettingsWindowTest::cardSettingsThatAreNotStoredStayTheOld() {
+    QFETCH(bool, held);
+    QFETCH(QString, reason);
     testing::ProgramFolder folder;
     readSettingsAsAtStart();
     const app::LoadedSettings before = app::programState().loadedSettings;
     const QVariantList rowBefore = settingsRow(folder);
     OpenedWindow opened;
-    testing::runSql(folder, QStringLiteral("CREATE TRIGGER 只读 BEFORE UPDATE ON \"设置\" BEGIN "
-                                           "SELECT RAISE(ABORT, '设置不可修改'); END"));
     opened.control<QGroupBox>("分组框1")->show();
     opened.control<QLineEdit>("编辑框2")->setText(QStringLiteral("2040"));
 
-    opened.click("按钮1");
+    if (held) {
+        testing::DatabaseReader other(folder, testing::DatabaseReader::Exclusive);
+        opened.click("按钮1");
+    } else {
+        testing::runSql(folder, QStringLiteral("CREATE TRIGGER 只读 BEFORE UPDATE ON \"设置\" "
+                                               "BEGIN SELECT RAISE(ABORT, '设置不可修改'); END"));
+        opened.click("按钮1");
+        testing::runSql(folder, QStringLiteral("DROP TRIGGER 只读"));
+    }
 
     QCOMPARE(folder.prompts().messages.size(), 1);
-    QVERIFY(folder.prompts().messages[0].text.startsWith(QStringLiteral("证件设置没有存入数据库")));
+    const QString message = folder.prompts().messages[0].text;
+    QVERIFY(message.startsWith(QStringLiteral("证件设置没有存入数据库")));
+    QVERIFY2(message.contains(reason), qPrintable(message));
     QVERIFY(opened.window() && opened.window()->isLoaded());
     QCOMPARE(app::programState().loadedSettings.startYear, before.startYear);
     QCOMPARE(settingsRow(folder), rowBefore);
 
     // The refused settings are not stored by the next write of the row either.
-    testing::runSql(folder, QStringLiteral("DROP TRIGGER 只读"));
     folder.prompts().messages.clear();
     answer(folder.prompts(), {"926", "abc", "abc"});
     opened.clickChangePassword();

@@ -61,11 +61,14 @@ QStringList studentNames(const ProgramFolder& folder) {
     });
 }
 
-DatabaseReader::DatabaseReader(const ProgramFolder& folder)
+DatabaseReader::DatabaseReader(const ProgramFolder& folder, Hold hold)
     : m_name(QUuid::createUuid().toString()) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     db.setDatabaseName(folder.file(QStringLiteral("学生信息.mdb")));
-    if (!db.open() || !db.transaction())
+    const bool started =
+        db.open() && (hold == Exclusive ? QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"))
+                                        : db.transaction());
+    if (!started)
         qFatal("cannot start reading the test database");
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));

@@ -19,9 +19,12 @@ QStringList studentNames(const ProgramFolder& folder);
 
 // Another program reading the database: holds an open read transaction on its own connection,
 // so that no other connection can commit a change until it ends (or its busy wait runs out).
+// Holding it exclusively, as "BEGIN EXCLUSIVE;" in the sqlite3 shell does, no other connection
+// can read it either.
 class DatabaseReader {
   public:
-    explicit DatabaseReader(const ProgramFolder& folder);
+    enum Hold { Reading, Exclusive };
+    explicit DatabaseReader(const ProgramFolder& folder, Hold hold = Reading);
     ~DatabaseReader();
     DatabaseReader(const DatabaseReader&) = delete;
     DatabaseReader& operator=(const DatabaseReader&) = delete;

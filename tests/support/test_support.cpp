@@ -22,6 +22,10 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace testing {
 
 namespace {
@@ -161,6 +165,36 @@ void replaceText(QWidget* box, const QString& text) {
     QInputMethodEvent commit;
     commit.setCommitString(text);
     QApplication::sendEvent(box, &commit);
+}
+
+namespace {
+
+// The calling thread's capabilities (glibc has no wrapper for these calls).
+bool capabilities(__user_cap_data_struct (&data)[_LINUX_CAPABILITY_U32S_3], bool set) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return syscall(set ? SYS_capset : SYS_capget, &header, data) == 0;
+}
+
+constexpr unsigned kOverrideBit = 1u << CAP_DAC_OVERRIDE;
+
+} // namespace
+
+FileModesHold::FileModesHold() {
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (!capabilities(data, false) || !(data[0].effective & kOverrideBit))
+        return; // not root: the modes hold already
+    data[0].effective &= ~kOverrideBit;
+    if (!capabilities(data, true))
+        qFatal("cannot make file modes hold for the test");
+    m_dropped = true;
+}
+
+FileModesHold::~FileModesHold() {
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (m_dropped && capabilities(data, false)) {
+        data[0].effective |= kOverrideBit;
+        capabilities(data, true);
+    }
 }
 
 } // namespace testing

@@ -91,6 +91,22 @@ QString openAndCloseToolWindow(platform::Window* owner, QAction* item);
 // one colour can still differ by seed.
 platform::PictureBytes makeJpeg(int width, int height, QColor colour = Qt::darkCyan, int seed = 0);
 
+// While it lives, a file or folder without write permission cannot be written by this thread,
+// as for an office user, even when the tests run as root: root's right to write past the
+// permission bits (the capability CAP_DAC_OVERRIDE) is left out of the thread's effective
+// capabilities, and given back at the end. The database is opened and written on the thread
+// that makes the guard.
+class FileModesHold {
+  public:
+    FileModesHold();
+    ~FileModesHold();
+    FileModesHold(const FileModesHold&) = delete;
+    FileModesHold& operator=(const FileModesHold&) = delete;
+
+  private:
+    bool m_dropped = false;
+};
+
 // The control of window with that object name; stops the test program when there is none.
 template <typename T> T* control(QWidget* window, const char* name) {
     T* found = window->findChild<T*>(QString::fromUtf8(name));

@@ -3,14 +3,11 @@
 #include <QPen>
 
 #include "app/assets.h"
-#include "app/store/student_database.h"
+#include "app/store/picture_file.h"
 #include "platform/canvas.h"
-#include "platform/files.h"
 #include "platform/picture_box.h"
 #include "platform/prompts.h"
 #include "platform/video_device.h"
-
-#include <QFileInfo>
 
 namespace app {
 
@@ -114,21 +111,15 @@ void CaptureCanvas::loadPicture() {
     const std::optional<QString> chosen = platform::prompts().chooseOpenPicture();
     if (!chosen || chosen->isEmpty())
         return; // the operator changed their mind: nothing to load
-    const QString& path = *chosen;
-    QString readError;
-    const platform::PictureBytes bytes = platform::readFileBytes(path, &readError);
-    const QImage picture = platform::pictureFromBytes(bytes);
-    if (picture.isNull()) {
-        const QFileInfo file(path);
-        const bool unreadable = bytes.isEmpty() && (!file.exists() || !readError.isEmpty());
-        const QString what =
-            unreadable ? QStringLiteral("无法读取图片文件“%1”，图片没有载入。").arg(path)
-                       : QStringLiteral("文件“%1”不是能识别的图片，图片没有载入。").arg(path);
-        platform::prompts().showMessage(store::storeFailureMessage(what, readError));
+    // A file that is not whole, or too large, is refused here: it never becomes the capture
+    // picture nor, by 是, the student's photo.
+    const store::PictureFile file =
+        store::readChosenPicture(*chosen, QStringLiteral("图片没有载入"));
+    if (file.picture.isNull())
         return;
-    }
+    const platform::PictureBytes& bytes = file.bytes;
     // The file becomes the capture picture whatever the answer.
-    m_state.sourcePicture = picture;
+    m_state.sourcePicture = file.picture;
     if (platform::prompts().showMessage(kLoadPictureQuestion, platform::ButtonsYesNo) ==
         platform::AnswerYes) {
         // The file itself becomes the photo, unchanged; the canvas shows the loaded picture

@@ -9,6 +9,7 @@
 #include "app/store/student_database.h"
 #include "app/window_look.h"
 #include "app/windows.h"
+#include "platform/busy_pointer.h"
 #include "platform/prompts.h"
 
 #include "ui_direct_capture_window.h"
@@ -45,24 +46,28 @@ void DirectCaptureWindow::savePhotoDirect() {
         ui->编辑框1->clear();
         return;
     }
-    // A recordset that could not be reopened after an earlier failure gets another chance.
-    if (!m_students.isOpen() && m_database.isOpen())
-        m_students.openQuery(store::allStudentsQuery());
-    const bool stored =
-        m_students.lastRecord() && m_students.addRecord() &&
-        m_students.writeTextField(store::kNameField, name) &&
-        m_students.writeTextField(store::kClassField, ui->组合框1->currentText()) &&
-        m_students.writeBytesField(store::kPhotoField, ui->图片框1->shownPicture()) &&
-        m_students.updateRecord();
+    bool stored = false;
+    {
+        // Another program holding the database keeps the save waiting a few seconds.
+        platform::BusyPointer busy;
+        // A recordset that could not be opened with the window gets another chance.
+        if (!m_students.isOpen() && m_database.isOpen())
+            m_students.openQuery(store::allStudentsQuery());
+        stored = m_students.lastRecord() && m_students.addRecord() &&
+                 m_students.writeTextField(store::kNameField, name) &&
+                 m_students.writeTextField(store::kClassField, ui->组合框1->currentText()) &&
+                 m_students.writeBytesField(store::kPhotoField, ui->图片框1->shownPicture()) &&
+                 m_students.updateRecord();
+    }
     if (!stored) {
         const QString reason =
             m_students.lastError().isEmpty() ? m_database.lastError() : m_students.lastError();
-        // Drop the row that was not stored, so that a later save does not store it after all;
-        // the name and the photo stay for another try.
-        if (m_database.isOpen())
-            m_students.openQuery(store::allStudentsQuery());
-        platform::prompts().showMessage(store::storeFailureMessage(
-            QStringLiteral("保存失败：学生“%1”没有存入数据库。").arg(name), reason));
+        // Drop the row that was not stored, so that a later save does not store it after all,
+        // without asking the database again (it may still be held by another program); the
+        // name and the photo stay for another try.
+        m_students.cancelUpdate();
+        store::showStoreFailure(QStringLiteral("保存失败：学生“%1”没有存入数据库。").arg(name),
+                                reason);
         return;
     }
     platform::prompts().showMessage(QStringLiteral("保存成功"), platform::ButtonsOk,

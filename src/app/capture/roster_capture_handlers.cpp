@@ -10,26 +10,16 @@
 #include "app/window_look.h"
 #include "app/windows.h"
 #include "platform/busy_note.h"
+#include "platform/busy_pointer.h"
 #include "platform/prompts.h"
 
 #include "ui_roster_capture_window.h"
 
-#include <QGuiApplication>
-
 namespace app {
 
-namespace {
-
-// The spreadsheet engine may take a second to answer; the pointer says the program is busy.
-class BusyPointer {
-  public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
-} // namespace
+// The spreadsheet engine may take a second to answer, and the database waits a few seconds for
+// another program that holds it: the pointer says the program is busy.
+using platform::BusyPointer;
 
 void RosterCaptureWindow::initRosterCaptureWindow() {
     // The engine's first start takes a second or more: let it start while the video and the
@@ -149,23 +139,26 @@ void RosterCaptureWindow::savePhotoRoster() {
     const QString number = state.rosterStudent.number;
 
     // The student record comes first: it is what the operator's work is for.
-    if (!m_students.isOpen() && m_database.isOpen())
-        m_students.openQuery(store::allStudentsQuery());
-    const bool stored = m_students.lastRecord() && m_students.addRecord() &&
-                        m_students.writeTextField(store::kNameField, name) &&
-                        m_students.writeTextField(store::kClassField, className) &&
-                        m_students.writeTextField(store::kNumberField, number) &&
-                        m_students.writeBytesField(store::kPhotoField, photo) &&
-                        m_students.updateRecord();
+    bool stored = false;
+    {
+        BusyPointer busy;
+        if (!m_students.isOpen() && m_database.isOpen())
+            m_students.openQuery(store::allStudentsQuery());
+        stored = m_students.lastRecord() && m_students.addRecord() &&
+                 m_students.writeTextField(store::kNameField, name) &&
+                 m_students.writeTextField(store::kClassField, className) &&
+                 m_students.writeTextField(store::kNumberField, number) &&
+                 m_students.writeBytesField(store::kPhotoField, photo) && m_students.updateRecord();
+    }
     if (!stored) {
         const QString reason =
             m_students.lastError().isEmpty() ? m_database.lastError() : m_students.lastError();
-        // Drop the row that was not stored; the boxes, the photo and the list stay as they are
-        // for another try, and the roster row is not blanked.
-        if (m_database.isOpen())
-            m_students.openQuery(store::allStudentsQuery());
-        prompts.showMessage(store::storeFailureMessage(
-            QStringLiteral("保存失败：学生“%1”没有存入数据库。").arg(name), reason));
+        // Drop the row that was not stored, without asking the database again (it may still be
+        // held by another program); the boxes, the photo and the list stay as they are for
+        // another try, and the roster row is not blanked.
+        m_students.cancelUpdate();
+        store::showStoreFailure(QStringLiteral("保存失败：学生“%1”没有存入数据库。").arg(name),
+                                reason);
         return;
     }
 

@@ -4,13 +4,10 @@
 
 #include "app/cards/text_object_font_tag.h"
 #include "app/program_state.h"
-#include "app/store/student_database.h"
-#include "platform/files.h"
+#include "app/store/picture_file.h"
 #include "platform/fonts.h"
 #include "platform/prompts.h"
 #include "ui_card_designer_window.h"
-
-#include <QFileInfo>
 
 namespace app {
 
@@ -26,19 +23,10 @@ void CardDesignerWindow::chooseBackgroundPicture() {
     const std::optional<QString> file = platform::prompts().chooseOpenPicture();
     if (!file)
         return;
-    QString error;
-    const platform::PictureBytes bytes = platform::readFileBytes(*file, &error);
-    if (!QFileInfo(*file).isFile() || !error.isEmpty()) {
-        platform::prompts().showMessage(store::storeFailureMessage(
-            QStringLiteral("无法读取图片文件“%1”，背景没有改变。").arg(*file), error));
-        return;
-    }
-    if (!platform::isPicture(bytes)) {
-        platform::prompts().showMessage(
-            QStringLiteral("文件“%1”不是可以打开的图片，背景没有改变。").arg(*file));
-        return;
-    }
-    ui->动画框1->setBoxBackground(bytes);
+    const store::PictureFile chosen =
+        store::readChosenPicture(*file, QStringLiteral("背景没有改变"));
+    if (!chosen.picture.isNull())
+        ui->动画框1->setBoxBackground(chosen.bytes);
 }
 
 void CardDesignerWindow::addTextObject() {

@@ -50,7 +50,8 @@ void CardSheetWindow::initCardSheetWindow() {
     loadCardTemplate(m_template);
 
     m_students.bind(m_database);
-    store::openStudentDatabase(m_database);
+    // The card sheet only reads students: a database that takes no changes serves it whole.
+    store::openStudentDatabase(m_database, store::DatabaseUse::ReadOnly);
 
     const QString className = m_ui->组合框1->currentText();
     m_students.openQuery(store::studentsOfClassQuery(className));

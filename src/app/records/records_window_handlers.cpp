@@ -2,6 +2,7 @@
 #include "app/program_state.h"
 #include "app/records/records_window.h"
 #include "app/store/student_database.h"
+#include "platform/busy_pointer.h"
 #include "platform/prompts.h"
 #include "platform/text.h"
 #include "ui_records_window.h"
@@ -48,17 +49,21 @@ void RecordsWindow::saveStudentChanges() {
         return;
     }
     // The record the recordset stands on is the shown student's.
-    const bool stored =
-        m_records.writeTextField(store::kNameField, name) &&
-        m_records.writeTextField(store::kClassField, className) &&
-        m_records.writeBytesField(store::kPhotoField, ui->图片框2->shownPicture()) &&
-        m_records.writeTextField(store::kNumberField, number) && m_records.updateRecord();
+    bool stored = false;
+    {
+        // Another program holding the database keeps the save waiting a few seconds.
+        platform::BusyPointer busy;
+        stored = m_records.writeTextField(store::kNameField, name) &&
+                 m_records.writeTextField(store::kClassField, className) &&
+                 m_records.writeBytesField(store::kPhotoField, ui->图片框2->shownPicture()) &&
+                 m_records.writeTextField(store::kNumberField, number) && m_records.updateRecord();
+    }
     if (!stored) {
         const QString reason = m_database.isOpen() ? m_records.lastError() : m_database.lastError();
-        // Drop the writes that were not taken, so that no later move stores half of them.
-        m_records.openQuery(m_records.query());
-        platform::prompts().showMessage(
-            store::storeFailureMessage(QStringLiteral("更改没有保存。"), reason));
+        // Drop the writes that were not taken, so that no later move stores half of them;
+        // the recordset stays on the shown student without asking the database again.
+        m_records.cancelUpdate();
+        store::showStoreFailure(QStringLiteral("更改没有保存。"), reason);
         return;
     }
     platform::ListView* list = ui->数据列表框;

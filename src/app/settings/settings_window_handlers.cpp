@@ -3,6 +3,7 @@
 #include "app/settings/password.h"
 #include "app/settings/settings_window.h"
 #include "app/store/student_database.h"
+#include "platform/busy_pointer.h"
 #include "platform/prompts.h"
 
 #include "ui_settings_window.h"
@@ -88,7 +89,13 @@ void SettingsWindow::changePassword() {
         tell(QStringLiteral("无法为新密码生成加密形式，密码没有修改。"));
         return;
     }
-    if (!m_settings.writeTextField(store::kPasswordField, *hash) || !m_settings.updateRecord()) {
+    bool stored = false;
+    {
+        platform::BusyPointer busy;
+        stored =
+            m_settings.writeTextField(store::kPasswordField, *hash) && m_settings.updateRecord();
+    }
+    if (!stored) {
         const QString reason = m_settings.lastError();
         discardUnstoredWrites();
         tell(store::storeFailureMessage(QStringLiteral("新密码没有存入数据库，密码没有修改。"),
@@ -124,12 +131,15 @@ void SettingsWindow::saveCardSettings() {
     entered.startYear = ui->编辑框2->text();
     entered.endYear = ui->编辑框3->text();
     entered.numberPrefix = ui->编辑框4->text();
-    const bool stored =
-        m_settings.writeTextField(store::kCardNameField, entered.cardName) &&
-        m_settings.writeTextField(store::kStartYearField, entered.startYear) &&
-        m_settings.writeTextField(store::kEndYearField, entered.endYear) &&
-        m_settings.writeTextField(store::kNumberPrefixField, entered.numberPrefix) &&
-        m_settings.updateRecord();
+    bool stored = false;
+    {
+        platform::BusyPointer busy;
+        stored = m_settings.writeTextField(store::kCardNameField, entered.cardName) &&
+                 m_settings.writeTextField(store::kStartYearField, entered.startYear) &&
+                 m_settings.writeTextField(store::kEndYearField, entered.endYear) &&
+                 m_settings.writeTextField(store::kNumberPrefixField, entered.numberPrefix) &&
+                 m_settings.updateRecord();
+    }
     if (!stored) {
         // The window stays open and the program keeps the settings that the row still holds.
         const QString reason = m_settings.lastError();
@@ -154,8 +164,8 @@ std::optional<QString> SettingsWindow::askPassword(const QString& prompt) {
 }
 
 void SettingsWindow::discardUnstoredWrites() {
-    // Opening the query again stands on the settings row afresh, with no writes held.
-    m_settings.openQuery(store::settingsQuery());
+    // Without asking the database again: another program may still hold it.
+    m_settings.cancelUpdate();
 }
 
 } // namespace app

@@ -9,21 +9,27 @@ QString databaseFilePath() {
     return programState().programFolder + QLatin1Char('/') + kDatabaseFileName;
 }
 
-bool openStudentDatabase(platform::Database& database) {
+bool openStudentDatabase(platform::Database& database, DatabaseUse use) {
     if (database.open(databaseFilePath())) {
         // SQLite takes an empty file, or any other SQLite file, for a database; the program's
         // own file always holds the settings table, which the program never makes or drops.
         platform::Recordset probe;
         probe.bind(database);
-        if (probe.openQuery(settingsQuery()))
+        if (probe.openQuery(settingsQuery())) {
+            if (use == DatabaseUse::ReadAndWrite && !database.readOnlyReason().isEmpty())
+                showStoreFailure(QStringLiteral("数据库“%1”只能读取，不能写入：学生数据可以查看，"
+                                                "但新的照片和修改都不能保存。")
+                                     .arg(databaseFilePath()),
+                                 database.readOnlyReason());
             return true;
+        }
         const QString reason = QStringLiteral("这不是学生数据库（%1）").arg(probe.lastError());
         database.close();
         database.setError(reason);
     }
-    platform::prompts().showMessage(storeFailureMessage(
+    showStoreFailure(
         QStringLiteral("无法打开数据库“%1”，学生数据不能读取或保存。").arg(databaseFilePath()),
-        database.lastError()));
+        database.lastError());
     return false;
 }
 
@@ -60,6 +66,11 @@ QString storeFailureMessage(const QString& what, const QString& reason) {
     if (reason.isEmpty())
         return what;
     return what + QStringLiteral("\n\n原因：") + reason;
+}
+
+void showStoreFailure(const QString& what, const QString& reason) {
+    platform::prompts().showMessage(storeFailureMessage(what, reason),
+                                    platform::ButtonsOk | int(platform::IconWarning));
 }
 
 } // namespace app::store

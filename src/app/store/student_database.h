@@ -26,10 +26,14 @@ inline const QString kPasswordField = QStringLiteral("密码");
 // programFolder + "/学生信息.mdb".
 QString databaseFilePath();
 
+// What a window does with the database.
+enum class DatabaseUse { ReadAndWrite, ReadOnly };
+
 // Opens the window's connection on the database file. When it cannot be opened the operator
 // is told once, plainly, and false is returned; the window's recordsets then stay empty and
-// its store operations report their failure.
-bool openStudentDatabase(platform::Database& database);
+// its store operations report their failure. A database that can be read but takes no changes
+// opens, and a window that writes tells the operator so once, before anything is entered.
+bool openStudentDatabase(platform::Database& database, DatabaseUse use = DatabaseUse::ReadAndWrite);
 
 // Every student.
 platform::SqlQuery allStudentsQuery();
@@ -48,5 +52,7 @@ QString createStudentTable();
 
 // A store failure said plainly: what failed, then why.
 QString storeFailureMessage(const QString& what, const QString& reason);
+// Shows storeFailureMessage(what, reason) with the warning icon and waits until it is closed.
+void showStoreFailure(const QString& what, const QString& reason);
 
 } // namespace app::store
