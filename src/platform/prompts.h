@@ -24,6 +24,10 @@ enum MessageFlags {
     // whose first answer destroys something.
     DefaultSecondButton = 256,
 };
+// A button set with a flag, as showMessage takes it (ButtonsOk | IconWarning).
+constexpr int operator|(MessageButtons buttons, MessageFlags flag) {
+    return static_cast<int>(buttons) | static_cast<int>(flag);
+}
 // The button set of a showMessage argument, without its flags.
 constexpr int buttonSetOf(int buttons) {
     return buttons & 0xF;

@@ -378,6 +378,8 @@ void CardDesignerLayoutTest::failedDragWriteIsReported() {
     testing::dragWithMouse(control<QWidget>(window, "透明标签2"), QPoint(5, 5));
     QCOMPARE(folder.prompts().messages.size(), 1);
     QVERIFY(folder.prompts().messages[0].text.contains(QStringLiteral("sys.ini")));
+    QCOMPARE(folder.prompts().messages[0].buttons,
+             int(platform::ButtonsOk | platform::IconWarning));
     folder.prompts().messages.clear();
     testing::closeCardDesigner(window);
     QCOMPARE(folder.prompts().messages.size(), 1);

@@ -225,7 +225,10 @@ void SettingsWindowTest::changePassword() {
         QVERIFY(request.initial.isEmpty());
     }
     if (!prompts.messages.isEmpty()) {
-        QCOMPARE(prompts.messages[0].buttons, int(platform::ButtonsOk));
+        // A refusal carries the warning icon, the confirmation its own.
+        QCOMPARE(prompts.messages[0].buttons,
+                 message == kChanged ? int(platform::ButtonsOk)
+                                     : int(platform::ButtonsOk | platform::IconWarning));
         QVERIFY(prompts.messages[0].title.isEmpty());
     }
 

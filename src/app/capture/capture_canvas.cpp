@@ -103,7 +103,8 @@ void CaptureCanvas::takePhoto() {
     // The still is the frame the control shows, taken as it is (no encoding on the way).
     const QImage still = m_controls.video ? m_controls.video->currentFrame() : QImage();
     if (still.isNull()) {
-        platform::prompts().showMessage(kNoVideoMessage);
+        platform::prompts().showMessage(kNoVideoMessage,
+                                        platform::ButtonsOk | platform::IconWarning);
         return;
     }
     m_state.sourcePicture = still;
@@ -124,7 +125,8 @@ void CaptureCanvas::loadPicture() {
         const QString what =
             unreadable ? QStringLiteral("无法读取图片文件“%1”，图片没有载入。").arg(path)
                        : QStringLiteral("文件“%1”不是能识别的图片，图片没有载入。").arg(path);
-        platform::prompts().showMessage(store::storeFailureMessage(what, readError));
+        platform::prompts().showMessage(store::storeFailureMessage(what, readError),
+                                        platform::ButtonsOk | platform::IconWarning);
         return;
     }
     // The file becomes the capture picture whatever the answer.

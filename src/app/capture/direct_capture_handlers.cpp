@@ -39,7 +39,8 @@ void DirectCaptureWindow::initDirectCaptureWindow() {
 void DirectCaptureWindow::savePhotoDirect() {
     const QString name = ui->编辑框1->text();
     if (name.isEmpty()) {
-        platform::prompts().showMessage(QStringLiteral("对不起，还未输入姓名"), platform::ButtonsOk,
+        platform::prompts().showMessage(QStringLiteral("对不起，还未输入姓名"),
+                                        platform::ButtonsOk | platform::IconWarning,
                                         QStringLiteral("错误信息"));
         ui->编辑框1->clear();
         return;
@@ -60,8 +61,10 @@ void DirectCaptureWindow::savePhotoDirect() {
         // the name and the photo stay for another try.
         if (m_database.isOpen())
             m_students.openQuery(store::allStudentsQuery());
-        platform::prompts().showMessage(store::storeFailureMessage(
-            QStringLiteral("保存失败：学生“%1”没有存入数据库。").arg(name), reason));
+        platform::prompts().showMessage(
+            store::storeFailureMessage(
+                QStringLiteral("保存失败：学生“%1”没有存入数据库。").arg(name), reason),
+            platform::ButtonsOk | platform::IconWarning);
         return;
     }
     platform::prompts().showMessage(QStringLiteral("保存成功"), platform::ButtonsOk,

@@ -83,7 +83,7 @@ void RosterCaptureWindow::showRoster(store::RosterQuery query) {
         platform::prompts().showMessage(
             store::storeFailureMessage(QStringLiteral("学生名单没有读出，名单列表是空的。"),
                                        reason),
-            platform::ButtonsOk);
+            platform::ButtonsOk | platform::IconWarning);
     }
 }
 
@@ -119,13 +119,15 @@ void RosterCaptureWindow::savePhotoRoster() {
     const QString name = ui->编辑框1->text();
     const QString className = ui->编辑框2->text();
     if (name.isEmpty() || className.isEmpty()) {
-        prompts.showMessage(QStringLiteral("对不起，姓名或班级为空，不能保存"), platform::ButtonsOk,
+        prompts.showMessage(QStringLiteral("对不起，姓名或班级为空，不能保存"),
+                            platform::ButtonsOk | platform::IconWarning,
                             QStringLiteral("错误信息"));
         return;
     }
     const platform::PictureBytes photo = ui->图片框1->shownPicture();
     if (photo.isEmpty()) {
-        prompts.showMessage(QStringLiteral("对不起，你还没有录入头像！"), platform::ButtonsOk,
+        prompts.showMessage(QStringLiteral("对不起，你还没有录入头像！"),
+                            platform::ButtonsOk | platform::IconWarning,
                             QStringLiteral("错误信息"));
         return;
     }
@@ -148,8 +150,10 @@ void RosterCaptureWindow::savePhotoRoster() {
         // for another try, and the roster row is not blanked.
         if (m_database.isOpen())
             m_students.openQuery(store::allStudentsQuery());
-        prompts.showMessage(store::storeFailureMessage(
-            QStringLiteral("保存失败：学生“%1”没有存入数据库。").arg(name), reason));
+        prompts.showMessage(
+            store::storeFailureMessage(
+                QStringLiteral("保存失败：学生“%1”没有存入数据库。").arg(name), reason),
+            platform::ButtonsOk | platform::IconWarning);
         return;
     }
 
@@ -168,10 +172,11 @@ void RosterCaptureWindow::savePhotoRoster() {
                             QStringLiteral("文件信息"));
     else
         prompts.showMessage(store::storeFailureMessage(
-            QStringLiteral("学生“%1”已经保存，但学生名单里的这一行没能清空，"
-                           "下次读入名单时它还会列出。")
-                .arg(name),
-            blanking.reason));
+                                QStringLiteral("学生“%1”已经保存，但学生名单里的这一行没能清空，"
+                                               "下次读入名单时它还会列出。")
+                                    .arg(name),
+                                blanking.reason),
+                            platform::ButtonsOk | platform::IconWarning);
 
     ui->图片框1->setShownPicture({});
     ui->编辑框1->clear();

@@ -29,13 +29,16 @@ void CardDesignerWindow::chooseBackgroundPicture() {
     QString error;
     const platform::PictureBytes bytes = platform::readFileBytes(*file, &error);
     if (!QFileInfo(*file).isFile() || !error.isEmpty()) {
-        platform::prompts().showMessage(store::storeFailureMessage(
-            QStringLiteral("无法读取图片文件“%1”，背景没有改变。").arg(*file), error));
+        platform::prompts().showMessage(
+            store::storeFailureMessage(
+                QStringLiteral("无法读取图片文件“%1”，背景没有改变。").arg(*file), error),
+            platform::ButtonsOk | platform::IconWarning);
         return;
     }
     if (!platform::isPicture(bytes)) {
         platform::prompts().showMessage(
-            QStringLiteral("文件“%1”不是可以打开的图片，背景没有改变。").arg(*file));
+            QStringLiteral("文件“%1”不是可以打开的图片，背景没有改变。").arg(*file),
+            platform::ButtonsOk | platform::IconWarning);
         return;
     }
     ui->动画框1->setBoxBackground(bytes);

@@ -83,13 +83,15 @@ void CardDesignerWindow::saveCardDesign() {
             QStringLiteral("证件背景未能保存到“%1”。").arg(store::backgroundFilePath()),
             backgroundError);
     if (!failures.isEmpty())
-        platform::prompts().showMessage(failures.join(QStringLiteral("\n\n")));
+        platform::prompts().showMessage(failures.join(QStringLiteral("\n\n")),
+                                        platform::ButtonsOk | platform::IconWarning);
 }
 
 void CardDesignerWindow::dragLayoutItem(QWidget* item, const QString& section) {
     QString error;
     if (!writePlace(section, item, &error))
-        platform::prompts().showMessage(settingsFailure(error));
+        platform::prompts().showMessage(settingsFailure(error),
+                                        platform::ButtonsOk | platform::IconWarning);
 }
 
 void CardDesignerWindow::dragPhotoFrame() {

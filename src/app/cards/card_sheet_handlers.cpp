@@ -59,8 +59,10 @@ void CardSheetWindow::saveCardSize() {
     saved = saved && store::writeIntegerSetting(store::kSysSection, store::kCardWidthKey,
                                                 size.width, &error);
     if (!saved)
-        platform::prompts().showMessage(store::storeFailureMessage(
-            QStringLiteral("证件大小没有保存到“%1”。").arg(store::settingsFilePath()), error));
+        platform::prompts().showMessage(
+            store::storeFailureMessage(
+                QStringLiteral("证件大小没有保存到“%1”。").arg(store::settingsFilePath()), error),
+            platform::ButtonsOk | platform::IconWarning);
 }
 
 void CardSheetWindow::copyCard() {

@@ -21,9 +21,11 @@ bool openStudentDatabase(platform::Database& database) {
         database.close();
         database.setError(reason);
     }
-    platform::prompts().showMessage(storeFailureMessage(
-        QStringLiteral("无法打开数据库“%1”，学生数据不能读取或保存。").arg(databaseFilePath()),
-        database.lastError()));
+    platform::prompts().showMessage(
+        storeFailureMessage(
+            QStringLiteral("无法打开数据库“%1”，学生数据不能读取或保存。").arg(databaseFilePath()),
+            database.lastError()),
+        platform::ButtonsOk | platform::IconWarning);
     return false;
 }
 
