@@ -1,6 +1,7 @@
 #include "platform/prompts.h"
 
 #include "platform/fonts.h"
+#include "platform/windows.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -24,8 +25,20 @@ std::unique_ptr<Prompts>& current() {
     return instance;
 }
 
+// The window that asked. Right after one prompt closes, no window is active yet (the window
+// system gives activation back later), so the next prompt of the same action would open
+// unparented, in the middle of the screen: the modal window in front, else the active one,
+// else the program window opened last stands in.
 QWidget* dialogParent() {
-    return QApplication::activeWindow();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    const QList<Window*> windows = loadedWindows();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+        if ((*it)->isVisible())
+            return *it;
+    return nullptr;
 }
 } // namespace
 

@@ -74,7 +74,7 @@ Prompts& prompts();
 // Installs prompts (nullptr: back to QtPrompts); the old ones are returned to the caller.
 std::unique_ptr<Prompts> installPrompts(std::unique_ptr<Prompts> replacement);
 
-// The real dialogs, parented to the active window.
+// The real dialogs, each over the program window that asked.
 class QtPrompts final : public Prompts {
   public:
     int showMessage(const QString& text, int buttons, const QString& title) override;
