@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -122,8 +123,11 @@ std::optional<QString> QtPrompts::chooseFolder(const QString& startFolder) {
 }
 
 std::optional<FontChoice> QtPrompts::chooseFont(const FontChoice& preset) {
-    // Qt's font dialog has no colour, so the colour is asked right after it.
-    QFont presetFont(preset.face);
+    // The dialog lists installed families only, and starts on the first one for a face it does
+    // not list. So it starts on the family the face is drawn in, and a family left as it was
+    // gives the face back under its own name: accepting the preset unchanged keeps it.
+    const QString shownFamily = QFontInfo(makeFont(preset)).family();
+    QFont presetFont(shownFamily);
     presetFont.setPointSize(std::max(1, preset.size));
     presetFont.setBold(preset.bold);
     presetFont.setItalic(preset.italic);
@@ -132,10 +136,11 @@ std::optional<FontChoice> QtPrompts::chooseFont(const FontChoice& preset) {
         QFontDialog::getFont(&ok, presetFont, dialogParent(), QStringLiteral("字体"));
     if (!ok)
         return std::nullopt;
+    // Qt's font dialog has no colour, so the colour is asked right after it.
     const QColor colour =
         QColorDialog::getColor(preset.colour, dialogParent(), QStringLiteral("文字颜色"));
     FontChoice choice;
-    choice.face = font.family();
+    choice.face = font.family() == shownFamily ? preset.face : font.family();
     choice.size = font.pointSize() > 0 ? font.pointSize() : pointSizeOf(font);
     choice.bold = font.bold();
     choice.italic = font.italic();
