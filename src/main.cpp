@@ -5,8 +5,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    const std::unique_ptr<QApplication> application = platform::makeChineseApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Veltrino"));
-    platform::installChineseTranslations(application);
     return app::startProgram(app::makeDirectCaptureWindow);
 }
