@@ -126,8 +126,12 @@ std::optional<FontChoice> QtPrompts::chooseFont(const FontChoice& preset) {
     // The dialog lists installed families only, and starts on the first one for a face it does
     // not list. So it starts on the family the face is drawn in, and a family left as it was
     // gives the face back under its own name: accepting the preset unchanged keeps it.
-    const QString shownFamily = QFontInfo(makeFont(preset)).family();
+    // Its style list is matched by name too, and a name it does not list ("Normal" where the
+    // family calls its plain style "Book") starts it on the first style, an italic one maybe.
+    const QFontInfo shown(makeFont(preset));
+    const QString shownFamily = shown.family();
     QFont presetFont(shownFamily);
+    presetFont.setStyleName(shown.styleName());
     presetFont.setPointSize(std::max(1, preset.size));
     presetFont.setBold(preset.bold);
     presetFont.setItalic(preset.italic);
