@@ -6,9 +6,8 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    const std::unique_ptr<QApplication> application = platform::makeChineseApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Veltrino"));
-    platform::installChineseTranslations(application);
     platform::useWindowsFaces();
     return app::startProgram(app::makeDirectCaptureWindow);
 }

@@ -340,30 +340,45 @@ void PictureGrid::keyPressEvent(QKeyEvent* event) {
     scrollToCell(row, column);
 }
 
+bool PictureGrid::rowIsEmpty(int row) const {
+    for (int c = 0; c < columnCount(); ++c) {
+        const auto it = m_cells.constFind(key(row, c));
+        if (it != m_cells.cend() && !it->data.toByteArray().isEmpty())
+            return false;
+    }
+    return true;
+}
+
 QList<PictureGrid::PrintPage> PictureGrid::printPages(const QSizeF& pageSizeInUnits) const {
     // Bands of whole rows (and of whole columns) that fit on a page; a row or column larger
-    // than a page gets a page of its own and is cut only at the paper's edge.
-    auto bands = [](int count, double limit, auto sizeOf) {
+    // than a page gets a page of its own and is cut only at the paper's edge. Rows that hold
+    // nothing are left out where a page breaks: a page starting with a gap would hold less.
+    auto bands = [](int count, double limit, auto sizeOf, auto leftOutAtBreak) {
         QList<std::pair<int, int>> result;
         int first = 0;
         double used = 0;
         for (int i = 0; i < count; ++i) {
-            const int size = sizeOf(i);
-            if (i > first && used + size > limit + 1e-6) {
+            if (i > first && used + sizeOf(i) > limit + 1e-6) {
                 result.append({first, i - 1});
+                while (i < count && leftOutAtBreak(i))
+                    ++i;
                 first = i;
                 used = 0;
+                if (i == count)
+                    break;
             }
-            used += size;
+            used += sizeOf(i);
         }
-        if (count > 0)
+        if (first < count)
             result.append({first, count - 1});
         return result;
     };
-    const auto rowBands =
-        bands(m_rowCount, pageSizeInUnits.height(), [this](int r) { return rowHeight(r); });
-    const auto columnBands =
-        bands(columnCount(), pageSizeInUnits.width(), [this](int c) { return columnWidth(c); });
+    const auto rowBands = bands(
+        m_rowCount, pageSizeInUnits.height(), [this](int r) { return rowHeight(r); },
+        [this](int r) { return rowIsEmpty(r); });
+    const auto columnBands = bands(
+        columnCount(), pageSizeInUnits.width(), [this](int c) { return columnWidth(c); },
+        [](int) { return false; });
     QList<PrintPage> pages;
     for (const auto& rows : rowBands)
         for (const auto& columns : columnBands)
@@ -399,22 +414,24 @@ void PictureGrid::paintPages(QPrinter* printer) const {
 }
 
 namespace {
-void preparePrinter(QPrinter& printer) {
+void preparePrinter(QPrinter& printer, const QString& documentName) {
     const double m = kPrintMarginMillimetres;
     printer.setPageMargins(QMarginsF(m, m, m, m), QPageLayout::Millimeter);
+    // The printer queue shows the job under this name, and a PDF takes it as its title.
+    printer.setDocName(documentName);
 }
 } // namespace
 
-void PictureGrid::print() {
+void PictureGrid::print(const QString& documentName) {
     QPrinter printer(QPrinter::HighResolution);
-    preparePrinter(printer);
+    preparePrinter(printer, documentName);
     if (prompts().choosePrinter(printer))
         paintPages(&printer);
 }
 
-void PictureGrid::preview() {
+void PictureGrid::preview(const QString& documentName) {
     QPrinter printer(QPrinter::HighResolution);
-    preparePrinter(printer);
+    preparePrinter(printer, documentName);
     prompts().showPrintPreview(printer, [this](QPrinter* target) { paintPages(target); });
 }
 

@@ -5,7 +5,8 @@
 // height until it is given its own. A picture cell shows its picture stretched over the whole
 // cell. One grid unit is one pixel on screen and 1/96 inch on paper, so a cell of 96 x 96
 // units prints as a square inch. Printing breaks pages between rows and between columns only,
-// so no cell is ever cut across two pages; print and print preview paint the same pages.
+// so no cell is ever cut across two pages, and no page starts with a row that holds nothing;
+// print and print preview paint the same pages.
 #include "platform/pictures.h"
 
 #include <QAbstractScrollArea>
@@ -80,10 +81,10 @@ class PictureGrid : public QAbstractScrollArea {
     QRect visualCellRect(int row, int column) const;
     void scrollToCell(int row, int column);
 
-    // The print dialog, then the pages on the printer it chose.
-    void print();
-    // A print preview of exactly what print prints.
-    void preview();
+    // The print dialog, then the pages on the printer it chose, as a job of that name.
+    void print(const QString& documentName);
+    // A print preview of exactly what print prints; printed from there as a job of that name.
+    void preview(const QString& documentName);
     // The pages for a printable area of that size in grid units.
     QList<PrintPage> printPages(const QSizeF& pageSizeInUnits) const;
     // Paints every page on the printer; what print and preview both run.
@@ -105,6 +106,8 @@ class PictureGrid : public QAbstractScrollArea {
     int totalHeight() const;
     int rowAt(int y) const;
     int columnAt(int x) const;
+    // True when no cell of the row holds a picture or a text.
+    bool rowIsEmpty(int row) const;
     void updateScrollBars();
     void forgetShownPictures();
     void paintCell(QPainter& painter, const QRect& area, int row, int column, bool onScreen) const;

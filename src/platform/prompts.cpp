@@ -1,6 +1,7 @@
 #include "platform/prompts.h"
 
 #include "platform/fonts.h"
+#include "platform/windows.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -25,8 +26,20 @@ std::unique_ptr<Prompts>& current() {
     return instance;
 }
 
+// The window that asked. Right after one prompt closes, no window is active yet (the window
+// system gives activation back later), so the next prompt of the same action would open
+// unparented, in the middle of the screen: the modal window in front, else the active one,
+// else the program window opened last stands in.
 QWidget* dialogParent() {
-    return QApplication::activeWindow();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    const QList<Window*> windows = loadedWindows();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+        if ((*it)->isVisible())
+            return *it;
+    return nullptr;
 }
 } // namespace
 
@@ -110,10 +123,15 @@ std::optional<QString> QtPrompts::chooseFolder(const QString& startFolder) {
 }
 
 std::optional<FontChoice> QtPrompts::chooseFont(const FontChoice& preset) {
-    // Qt's font dialog has no colour, so the colour is asked right after it.
-    // The dialog lists installed faces only: a Windows face is shown as the face that draws
-    // it, else the dialog would take the first face of its list and give that back.
-    QFont presetFont(QFontInfo(QFont(preset.face)).family());
+    // The dialog lists installed families only, and starts on the first one for a face it does
+    // not list. So it starts on the family the face is drawn in, and a family left as it was
+    // gives the face back under its own name: accepting the preset unchanged keeps it.
+    // Its style list is matched by name too, and a name it does not list ("Normal" where the
+    // family calls its plain style "Book") starts it on the first style, an italic one maybe.
+    const QFontInfo shown(makeFont(preset));
+    const QString shownFamily = shown.family();
+    QFont presetFont(shownFamily);
+    presetFont.setStyleName(shown.styleName());
     presetFont.setPointSize(std::max(1, preset.size));
     presetFont.setBold(preset.bold);
     presetFont.setItalic(preset.italic);
@@ -122,10 +140,11 @@ std::optional<FontChoice> QtPrompts::chooseFont(const FontChoice& preset) {
         QFontDialog::getFont(&ok, presetFont, dialogParent(), QStringLiteral("字体"));
     if (!ok)
         return std::nullopt;
+    // Qt's font dialog has no colour, so the colour is asked right after it.
     const QColor colour =
         QColorDialog::getColor(preset.colour, dialogParent(), QStringLiteral("文字颜色"));
     FontChoice choice;
-    choice.face = font.family();
+    choice.face = font.family() == shownFamily ? preset.face : font.family();
     choice.size = font.pointSize() > 0 ? font.pointSize() : pointSizeOf(font);
     choice.bold = font.bold();
     choice.italic = font.italic();

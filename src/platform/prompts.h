@@ -24,6 +24,7 @@ enum MessageFlags {
     // whose first answer destroys something.
     DefaultSecondButton = 256,
 };
+// A button set with a flag, as showMessage takes it (ButtonsOk | IconWarning).
 constexpr int operator|(MessageButtons buttons, MessageFlags flag) {
     return static_cast<int>(buttons) | static_cast<int>(flag);
 }
@@ -76,7 +77,7 @@ Prompts& prompts();
 // Installs prompts (nullptr: back to QtPrompts); the old ones are returned to the caller.
 std::unique_ptr<Prompts> installPrompts(std::unique_ptr<Prompts> replacement);
 
-// The real dialogs, parented to the active window.
+// The real dialogs, each over the program window that asked.
 class QtPrompts final : public Prompts {
   public:
     int showMessage(const QString& text, int buttons, const QString& title) override;

@@ -70,6 +70,8 @@ bool ScriptedPrompts::choosePrinter(QPrinter& printer) {
         return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(*pdf);
+    if (landscapePaper)
+        printer.setPageOrientation(QPageLayout::Landscape);
     return true;
 }
 

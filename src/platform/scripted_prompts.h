@@ -34,6 +34,8 @@ class ScriptedPrompts final : public Prompts {
     std::deque<std::optional<FontChoice>> fontAnswers;
     // The print dialog: a PDF file to print to, or nullopt to cancel.
     std::deque<std::optional<QString>> printerAnswers;
+    // The paper the print dialog chooses: landscape instead of portrait.
+    bool landscapePaper = false;
     // The print preview: a PDF file the preview's pages are printed to (so a test can look at
     // them), or the empty text to print them to a scratch file.
     std::deque<QString> previewAnswers;

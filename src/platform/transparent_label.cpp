@@ -20,6 +20,13 @@ FontChoice TransparentLabel::labelStyle() const {
             palette().color(foregroundRole())};
 }
 
+FontChoice TransparentLabel::shownStyle() const {
+    FontChoice shown = labelStyle();
+    shown.face = font().family();
+    shown.size = pointSizeOf(font());
+    return shown;
+}
+
 void TransparentLabel::setLabelStyle(const FontChoice& style) {
     if (!m_style)
         m_definitionFont = font();

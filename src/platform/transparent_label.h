@@ -17,6 +17,8 @@ class TransparentLabel : public QLabel {
 
     // Before setLabelStyle, the label's own font and text colour.
     FontChoice labelStyle() const;
+    // The style as the label shows it: the face and size it shows where its style has none.
+    FontChoice shownStyle() const;
     void setLabelStyle(const FontChoice& style);
 
   private:

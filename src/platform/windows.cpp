@@ -4,8 +4,10 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
+#include <clocale>
 #include <vector>
 
 namespace platform {
@@ -147,15 +149,61 @@ int runMessageLoop() {
     return 0;
 }
 
+namespace {
+
+// Qt's Chinese catalogue has the file dialog's type names ("Folder", "Drive") only under the
+// file dialog, where Qt asked for them before; Qt now asks under the file icon provider.
+class FileTypeNames final : public QTranslator {
+  public:
+    FileTypeNames(const QTranslator* catalogue, QObject* parent)
+        : QTranslator(parent), m_catalogue(catalogue) {}
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        return m_catalogue->translate("QFileDialog", sourceText, disambiguation, n);
+    }
+    bool isEmpty() const override { return false; }
+
+  private:
+    const QTranslator* m_catalogue;
+};
+
 void installChineseTranslations(QApplication& app) {
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const char* name : {"qtbase_zh_CN", "qt_zh_CN"}) {
         auto* translator = new QTranslator(&app);
-        if (translator->load(QString::fromLatin1(name), dir))
-            app.installTranslator(translator);
-        else
+        if (!translator->load(QString::fromLatin1(name), dir)) {
             delete translator;
+            continue;
+        }
+        app.installTranslator(translator);
+        if (qstrcmp(name, "qtbase_zh_CN") == 0)
+            app.installTranslator(new FileTypeNames(translator, &app));
     }
+}
+
+} // namespace
+
+std::unique_ptr<QApplication> makeChineseApplication(int& argc, char** argv) {
+    // Qt's file dialog writes dates in the system locale, which Qt takes from the environment
+    // once, while the application is made. So the environment names the Chinese locale for
+    // that time only: afterwards the C library, and the programs this one starts, have the
+    // desktop's again.
+    constexpr const char* kAllCategories = "LC_ALL";
+    const bool wasSet = qEnvironmentVariableIsSet(kAllCategories);
+    const QByteArray was = qgetenv(kAllCategories);
+    qputenv(kAllCategories, "zh_CN.UTF-8");
+    auto application = std::make_unique<QApplication>(argc, argv);
+    if (wasSet)
+        qputenv(kAllCategories, was);
+    else
+        qunsetenv(kAllCategories);
+    std::setlocale(LC_ALL, "");
+
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    installChineseTranslations(*application);
+    return application;
 }
 
 } // namespace platform

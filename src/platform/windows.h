@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QApplication;
 
@@ -71,7 +72,8 @@ void runExitRoutines();
 // and gives the exit code 0.
 int runMessageLoop();
 
-// Makes the application speak Chinese in its standard dialogs and buttons.
-void installChineseTranslations(QApplication& app);
+// Makes the program's application in the Chinese locale, whatever the desktop's: dates and
+// numbers, and Qt's own dialogs and buttons, read Chinese.
+std::unique_ptr<QApplication> makeChineseApplication(int& argc, char** argv);
 
 } // namespace platform

@@ -295,7 +295,7 @@ class TestDirectCaptureWindow : public QObject {
         } else {
             QCOMPARE(said.text, QStringLiteral("对不起，还未输入姓名"));
             QCOMPARE(said.title, QStringLiteral("错误信息"));
-            QCOMPARE(said.buttons, int(platform::ButtonsOk));
+            QCOMPARE(said.buttons, int(platform::ButtonsOk | platform::IconWarning));
             QVERIFY(storedStudents(*m_folder).isEmpty());
             QCOMPARE(photoBox()->shownPicture(), photo);
         }

@@ -121,15 +121,22 @@ bool havePoppler() {
            !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
 }
 
-int pdfPages(const QString& pdf) {
+// One field of what pdfinfo says of the file ("Pages", "Title"); null when it says nothing.
+QString pdfInfo(const QString& pdf, const QString& field) {
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {pdf});
     if (!info.waitForFinished(30000) || info.exitCode() != 0)
-        return -1;
+        return {};
+    const QString prefix = field + QLatin1Char(':');
     for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n'))
-        if (line.startsWith(QStringLiteral("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return -1;
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed();
+    return {};
+}
+
+int pdfPages(const QString& pdf) {
+    const QString pages = pdfInfo(pdf, QStringLiteral("Pages"));
+    return pages.isNull() ? -1 : pages.toInt();
 }
 
 // Renders every page at the given resolution; the images in page order.
@@ -170,6 +177,9 @@ class CardSheetWindowTest : public QObject {
     void manyCardsShowProgressAndComeOutTheSame();
     void printGivesWholeCardsPageByPage_data();
     void printGivesWholeCardsPageByPage();
+    void landscapePagesStartWithACardRow();
+    void printJobsAreNamedAfterWhatIsListed_data();
+    void printJobsAreNamedAfterWhatIsListed();
     void previewShowsWhatPrintPrints();
     void cancelledPrintWritesNothing();
     void missingDatabaseIsSaidOnceAndGivesAnEmptySheet();
@@ -535,6 +545,75 @@ void CardSheetWindowTest::printGivesWholeCardsPageByPage() {
                 inked = !near(page.pixel(x, y), Qt::white, 10);
         QVERIFY(inked);
     }
+}
+
+void CardSheetWindowTest::landscapePagesStartWithACardRow() {
+    if (!havePoppler())
+        QSKIP("poppler-utils (pdfinfo, pdftoppm) are not installed");
+    testing::ProgramFolder folder;
+    for (int i = 0; i < 12; ++i)
+        folder.addStudent(QStringLiteral("学生%1").arg(i), kClassA, QString::number(i),
+                          solidJpeg(170, 210, Qt::red));
+    const QString pdf = folder.file(QStringLiteral("landscape.pdf"));
+    folder.prompts().printerAnswers.push_back(pdf);
+    folder.prompts().landscapePaper = true;
+    Sheet sheet;
+    sheet.click("按钮3");
+
+    // Cards of the default 350 x 230 units: three card rows and the two gaps between them fill
+    // landscape A4, and the gap after them does not fit. Twelve cards take two pages of six.
+    QCOMPARE(pdfPages(pdf), 2);
+    QTemporaryDir images;
+    const QList<QImage> rendered = renderPages(pdf, images.path(), 48);
+    QCOMPARE(rendered.size(), 2);
+    // On both pages the first card row starts at the margin (24 units): its photo's top edge
+    // lies 24 + 80 x 230 / 260 units down, 47 pixels at 48 dpi; a gap row above it would
+    // push it 10 pixels further down.
+    for (const QImage& page : rendered) {
+        QVERIFY(page.width() > page.height());
+        QVERIFY(near(page.pixel(57, 50), Qt::red, 60));
+        QVERIFY(!near(page.pixel(57, 44), Qt::red, 60));
+    }
+}
+
+void CardSheetWindowTest::printJobsAreNamedAfterWhatIsListed_data() {
+    QTest::addColumn<QString>("button"); // the listing before printing; empty: as opened
+    QTest::addColumn<QString>("searched");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("class at opening")
+        << QString() << QString() << QStringLiteral("证件预览 一(1)班");
+    QTest::newRow("class chosen") << QStringLiteral("按钮7") << QString()
+                                  << QStringLiteral("证件预览 一(2)班");
+    QTest::newRow("everyone") << QStringLiteral("按钮1") << QString()
+                              << QStringLiteral("证件预览 全部证件");
+    QTest::newRow("search") << QStringLiteral("按钮4") << QStringLiteral("李四")
+                            << QStringLiteral("证件预览 李四");
+}
+
+void CardSheetWindowTest::printJobsAreNamedAfterWhatIsListed() {
+    if (!havePoppler())
+        QSKIP("poppler-utils (pdfinfo, pdftoppm) are not installed");
+    QFETCH(QString, button);
+    QFETCH(QString, searched);
+    QFETCH(QString, name);
+    testing::ProgramFolder folder;
+    folder.addStudent(QStringLiteral("张三"), kClassA, QStringLiteral("001"));
+    folder.addStudent(QStringLiteral("李四"), kClassB, QStringLiteral("002"));
+    const QString printed = folder.file(QStringLiteral("printed.pdf"));
+    const QString previewed = folder.file(QStringLiteral("previewed.pdf"));
+    folder.prompts().printerAnswers.push_back(printed);
+    folder.prompts().previewAnswers.push_back(previewed);
+    Sheet sheet;
+    if (!button.isEmpty()) {
+        sheet.find<QComboBox>("组合框1")->setCurrentIndex(1);
+        sheet.setText("编辑框1", searched);
+        sheet.click(button.toUtf8().constData());
+    }
+    sheet.click("按钮3");
+    sheet.click("按钮2");
+    // The title a PDF carries is what a printer queue names the job by.
+    QCOMPARE(pdfInfo(printed, QStringLiteral("Title")), name);
+    QCOMPARE(pdfInfo(previewed, QStringLiteral("Title")), name);
 }
 
 void CardSheetWindowTest::previewShowsWhatPrintPrints() {

@@ -65,7 +65,7 @@ class CardDesignerBackgroundTest : public QObject {
     void choosingMarksOnlyTheLastChosenObject();
     void choosingTheSameObjectTwiceKeepsItsMark();
     void selectionStillNamesTheDeletedObject();
-    void numbersOfNoObjectDoNothing();
+    void numbersOfNoObjectChangeNothing();
     void numberOfAnEarlierWindowNamesNothing();
     void chosenObjectCanBeDragged();
     void chosenBackgroundPictureChangesOnlyTheBox();
@@ -295,12 +295,16 @@ void CardDesignerBackgroundTest::selectionStillNamesTheDeletedObject() {
     QVERIFY(!box->hasObject(deleted));
     QCOMPARE(selected(), deleted);
 
-    // Every further operation names no object and does nothing.
+    // Every further operation names no object and changes nothing; "编辑文字" still asks,
+    // from the empty text.
     press(window, "按钮8");
     QCOMPARE(box->objectNumbers(), QList<int>{kept});
     folder.prompts().textAnswers.push_back(QStringLiteral("x"));
     press(window, "按钮9");
-    QVERIFY(folder.prompts().textRequests.isEmpty());
+    QCOMPARE(folder.prompts().textRequests.size(), 1);
+    QCOMPARE(folder.prompts().textRequests[0].prompt, QStringLiteral("请输入要编辑文字"));
+    QCOMPARE(folder.prompts().textRequests[0].initial, QString());
+    QCOMPARE(box->objectNumbers(), QList<int>{kept});
     press(window, "按钮10");
     QVERIFY(folder.prompts().fontPresets.isEmpty());
     QCOMPARE(box->objectText(kept), QStringLiteral("留"));
@@ -311,17 +315,20 @@ void CardDesignerBackgroundTest::selectionStillNamesTheDeletedObject() {
     testing::closeCardDesigner(window);
 }
 
-void CardDesignerBackgroundTest::numbersOfNoObjectDoNothing() {
+void CardDesignerBackgroundTest::numbersOfNoObjectChangeNothing() {
     testing::ProgramFolder folder(false);
     QPointer<QMainWindow> window = testing::openCardDesigner();
     AnimationBox* box = control<AnimationBox>(window, "动画框1");
     const int number = addObject(window);
     QCOMPARE(selected(), 0);
 
+    folder.prompts().textAnswers.push_back(QStringLiteral("x"));
     press(window, "按钮9");
     press(window, "按钮10");
     press(window, "按钮8");
-    QVERIFY(folder.prompts().textRequests.isEmpty());
+    // Only "编辑文字" asks, from the empty text; its answer changes nothing.
+    QCOMPARE(folder.prompts().textRequests.size(), 1);
+    QCOMPARE(folder.prompts().textRequests[0].initial, QString());
     QVERIFY(folder.prompts().fontPresets.isEmpty());
     QCOMPARE(box->objectNumbers(), QList<int>{number});
     QCOMPARE(box->objectText(number), QStringLiteral("添加标题"));
@@ -342,12 +349,15 @@ void CardDesignerBackgroundTest::numberOfAnEarlierWindowNamesNothing() {
     const int number = addObject(window);
     QVERIFY(number != earlier);
     QCOMPARE(selected(), earlier);
+    folder.prompts().textAnswers.push_back(QStringLiteral("x"));
     press(window, "按钮9");
     press(window, "按钮10");
     press(window, "按钮8");
-    QVERIFY(folder.prompts().textRequests.isEmpty());
+    QCOMPARE(folder.prompts().textRequests.size(), 1);
+    QCOMPARE(folder.prompts().textRequests[0].initial, QString());
     QVERIFY(folder.prompts().fontPresets.isEmpty());
     QCOMPARE(box->objectNumbers(), QList<int>{number});
+    QCOMPARE(box->objectText(number), QStringLiteral("添加标题"));
 
     choose(window, number);
     QCOMPARE(box->objectAttribute(number), 50);

@@ -1,6 +1,7 @@
 // The card designer's layout area, driven through the real window: what it shows at opening,
 // what each drag and font choice stores, "重置", and what the closing stores.
 #include "app/assets.h"
+#include "app/cards/card_composition.h"
 #include "app/store/background_file.h"
 #include "app/store/settings_file.h"
 #include "designer_support.h"
@@ -68,6 +69,8 @@ class CardDesignerLayoutTest : public QObject {
     void dragStoresThePlaceOnRelease();
     void chosenFontIsShownAndStored_data();
     void chosenFontIsShownAndStored();
+    void unstyledTextShowsWhatPrintsAndAcceptingItKeepsIt_data();
+    void unstyledTextShowsWhatPrintsAndAcceptingItKeepsIt();
     void cancelledFontDialogStoresTheLabelsStyle_data();
     void cancelledFontDialogStoresTheLabelsStyle();
     void resetAfterDragKeepsTheDroppedPlace();
@@ -230,6 +233,42 @@ void CardDesignerLayoutTest::chosenFontIsShownAndStored() {
     testing::closeCardDesigner(window);
 }
 
+void CardDesignerLayoutTest::unstyledTextShowsWhatPrintsAndAcceptingItKeepsIt_data() {
+    chosenFontIsShownAndStored_data();
+}
+
+void CardDesignerLayoutTest::unstyledTextShowsWhatPrintsAndAcceptingItKeepsIt() {
+    QFETCH(QString, button);
+    QFETCH(QString, labelName);
+    QFETCH(QString, section);
+    testing::ProgramFolder folder(false);
+    QPointer<QMainWindow> window = testing::openCardDesigner();
+    auto* label = window->findChild<platform::TransparentLabel*>(labelName);
+    const QFont shown = label->font();
+
+    // The label shows the text as the card sheet draws it without style keys.
+    app::CardTemplate cardTemplate = app::builtInCardTemplate();
+    app::loadCardTemplate(cardTemplate);
+    const QFont drawn = section == kName    ? cardTemplate.name.font
+                        : section == kClass ? cardTemplate.className.font
+                                            : cardTemplate.number.font;
+    QCOMPARE(shown.family(), drawn.family());
+    QCOMPARE(shown.pixelSize(), drawn.pixelSize());
+
+    // The dialog opens on that font; accepted as it opened, it keeps what is shown.
+    const FontChoice asShown{shown.family(), platform::pointSizeOf(shown), false, false, Qt::black};
+    QVERIFY(asShown.size > 8);
+    folder.prompts().fontAnswers.push_back(asShown);
+    QTest::mouseClick(window->findChild<QPushButton*>(button), Qt::LeftButton);
+    QCOMPARE(folder.prompts().fontPresets.size(), 1);
+    QCOMPARE(folder.prompts().fontPresets[0], asShown);
+    QCOMPARE(label->font().family(), shown.family());
+    QCOMPARE(label->font().pixelSize(), shown.pixelSize());
+    QCOMPARE(stored(section, QStringLiteral("字体名称")), asShown.face);
+    QCOMPARE(stored(section, QStringLiteral("字体大小")), platform::toText(asShown.size));
+    testing::closeCardDesigner(window);
+}
+
 void CardDesignerLayoutTest::cancelledFontDialogStoresTheLabelsStyle_data() {
     QTest::addColumn<QString>("settings");
     QTest::addColumn<QStringList>("expected"); // face, size, bold, italic, colour
@@ -380,6 +419,8 @@ void CardDesignerLayoutTest::failedDragWriteIsReported() {
     testing::dragWithMouse(control<QWidget>(window, "透明标签2"), QPoint(5, 5));
     QCOMPARE(folder.prompts().messages.size(), 1);
     QVERIFY(folder.prompts().messages[0].text.contains(QStringLiteral("sys.ini")));
+    QCOMPARE(folder.prompts().messages[0].buttons,
+             int(platform::ButtonsOk | platform::IconWarning));
     folder.prompts().messages.clear();
     testing::closeCardDesigner(window);
     QCOMPARE(folder.prompts().messages.size(), 1);

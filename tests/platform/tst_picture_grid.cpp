@@ -88,30 +88,42 @@ void PictureGridTest::newRowCountStartsAFreshSheet() {
 void PictureGridTest::pagesNeverCutARowOrColumn_data() {
     QTest::addColumn<QList<int>>("rows");
     QTest::addColumn<QList<int>>("columns");
+    QTest::addColumn<QList<int>>("emptyRows"); // rows that hold nothing; every other holds a text
     QTest::addColumn<QSizeF>("page");
     QTest::addColumn<QList<Page>>("pages");
-    QTest::newRow("empty") << QList<int>{} << QList<int>{20, 100} << QSizeF(500, 500)
-                           << QList<Page>{};
+    QTest::newRow("empty") << QList<int>{} << QList<int>{20, 100} << QList<int>{}
+                           << QSizeF(500, 500) << QList<Page>{};
     QTest::newRow("one page") << QList<int>{100, 20, 100} << QList<int>{20, 100, 20, 100}
-                              << QSizeF(240, 220) << QList<Page>{{0, 2, 0, 3}};
+                              << QList<int>{1} << QSizeF(240, 220) << QList<Page>{{0, 2, 0, 3}};
     QTest::newRow("rows over two pages")
-        << QList<int>{100, 20, 100, 20, 100} << QList<int>{20, 100} << QSizeF(500, 250)
-        << QList<Page>{{0, 3, 0, 1}, {4, 4, 0, 1}};
+        << QList<int>{100, 20, 100, 20, 100} << QList<int>{20, 100} << QList<int>{}
+        << QSizeF(500, 250) << QList<Page>{{0, 3, 0, 1}, {4, 4, 0, 1}};
     QTest::newRow("rows and columns")
-        << QList<int>{100, 20, 100, 20, 100} << QList<int>{20, 300, 20, 300} << QSizeF(400, 250)
-        << QList<Page>{{0, 3, 0, 2}, {0, 3, 3, 3}, {4, 4, 0, 2}, {4, 4, 3, 3}};
+        << QList<int>{100, 20, 100, 20, 100} << QList<int>{20, 300, 20, 300} << QList<int>{}
+        << QSizeF(400, 250) << QList<Page>{{0, 3, 0, 2}, {0, 3, 3, 3}, {4, 4, 0, 2}, {4, 4, 3, 3}};
     QTest::newRow("a row taller than a page")
-        << QList<int>{50, 400, 50} << QList<int>{100} << QSizeF(200, 300)
+        << QList<int>{50, 400, 50} << QList<int>{100} << QList<int>{} << QSizeF(200, 300)
         << QList<Page>{{0, 0, 0, 0}, {1, 1, 0, 0}, {2, 2, 0, 0}};
+    // A gap that does not fit on a page starts no page: the next page holds as many rows.
+    QTest::newRow("a gap at a break is left out")
+        << QList<int>{100, 20, 100, 20, 100, 20, 100} << QList<int>{20, 100} << QList<int>{1, 3, 5}
+        << QSizeF(300, 230) << QList<Page>{{0, 2, 0, 1}, {4, 6, 0, 1}};
+    QTest::newRow("gaps where the sheet ends make no page")
+        << QList<int>{100, 20, 20} << QList<int>{100} << QList<int>{1, 2} << QSizeF(100, 110)
+        << QList<Page>{{0, 0, 0, 0}};
 }
 
 void PictureGridTest::pagesNeverCutARowOrColumn() {
     QFETCH(QList<int>, rows);
     QFETCH(QList<int>, columns);
+    QFETCH(QList<int>, emptyRows);
     QFETCH(QSizeF, page);
     QFETCH(QList<Page>, pages);
     PictureGrid grid;
     shape(grid, rows, columns);
+    for (int r = 0; r < rows.size(); ++r)
+        if (!emptyRows.contains(r))
+            grid.setCell(r, columns.size() - 1, PictureGrid::TextCell, QStringLiteral("x"));
     QCOMPARE(grid.printPages(page), pages);
 }
 

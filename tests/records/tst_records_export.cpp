@@ -153,6 +153,10 @@ void RecordsExportTest::folderThatTheDesktopCannotShowIsReported() {
     QCOMPARE(told[0], QStringLiteral("导出成功"));
     QVERIFY2(told[1].contains(exportFolder()) && told[1].contains(QStringLiteral("文件管理器")),
              qPrintable(told[1]));
+    // The confirmation keeps its own icon; the failure after it carries the warning.
+    QCOMPARE(m_folder->prompts().messages[0].buttons, int(platform::ButtonsOk));
+    QCOMPARE(m_folder->prompts().messages[1].buttons,
+             int(platform::ButtonsOk | platform::IconWarning));
 }
 
 void RecordsExportTest::failedWritesAreCountedAndExplained() {
@@ -165,6 +169,8 @@ void RecordsExportTest::failedWritesAreCountedAndExplained() {
     QVERIFY2(message.contains("有 1 张相片没有导出") && message.contains("七(1)班李四.jpg"),
              qPrintable(message));
     QVERIFY(!m_folder->prompts().messageTexts().contains("导出成功"));
+    QCOMPARE(m_folder->prompts().messages[0].buttons,
+             int(platform::ButtonsOk | platform::IconWarning));
     QCOMPARE(platform::readFileBytes(exportFolder() + "/七(1)班张三20140701001.jpg"), m_photo[0]);
     QCOMPARE(platform::readFileBytes(exportFolder() + "/七(1)班王五20140701003.jpg"), m_photo[2]);
 }
@@ -187,6 +193,8 @@ void RecordsExportTest::emptyFolderTextIsRefused() {
     w.click("按钮8");
     QCOMPARE(m_folder->prompts().messages.size(), 1);
     QVERIFY(m_folder->prompts().messages[0].text != QStringLiteral("导出成功"));
+    QCOMPARE(m_folder->prompts().messages[0].buttons,
+             int(platform::ButtonsOk | platform::IconWarning));
     QVERIFY(m_folder->prompts().desktopOpened.isEmpty());
     QVERIFY(!QDir(exportFolder()).exists());
 }

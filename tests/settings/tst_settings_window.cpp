@@ -11,9 +11,11 @@
 #include "test_support.h"
 
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
@@ -115,6 +117,7 @@ class SettingsWindowTest : public QObject {
     void showsItsControls();
     void changePassword_data();
     void changePassword();
+    void promptsOpenOverTheWindowThatAsked();
     void changedPasswordIsRequiredAtTheNextOpening();
     void passwordThatIsNotStoredStaysTheOld();
     void rebuild_data();
@@ -226,7 +229,10 @@ void SettingsWindowTest::changePassword() {
         QVERIFY(request.initial.isEmpty());
     }
     if (!prompts.messages.isEmpty()) {
-        QCOMPARE(prompts.messages[0].buttons, int(platform::ButtonsOk));
+        // A refusal carries the warning icon, the confirmation its own.
+        QCOMPARE(prompts.messages[0].buttons,
+                 message == kChanged ? int(platform::ButtonsOk)
+                                     : int(platform::ButtonsOk | platform::IconWarning));
         QVERIFY(prompts.messages[0].title.isEmpty());
     }
 
@@ -250,6 +256,52 @@ void SettingsWindowTest::changePassword() {
     answer(prompts, {nowValid});
     opened.clickRebuild();
     QCOMPARE(prompts.messageTexts(), QStringList{kRebuilt});
+}
+
+void SettingsWindowTest::promptsOpenOverTheWindowThatAsked() {
+    testing::ProgramFolder folder;
+    // The real dialogs this time, answered as the operator answers them.
+    std::unique_ptr<platform::Prompts> scripted = platform::installPrompts(nullptr);
+    const QStringList entries{QStringLiteral("926"), QStringLiteral("新的"),
+                              QStringLiteral("新的")};
+    QList<QPointer<QWidget>> answered;
+    QList<QWidget*> parents;
+    QStringList messages;
+    QTimer operatorHand;
+    connect(&operatorHand, &QTimer::timeout, this, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || answered.contains(dialog))
+            return;
+        if (auto* input = qobject_cast<QInputDialog*>(dialog)) {
+            answered << input;
+            parents << input->parentWidget();
+            input->setTextValue(entries.value(parents.size() - 1));
+            input->accept();
+        } else if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            answered << box;
+            parents << box->parentWidget();
+            messages << box->text();
+            box->buttons().constFirst()->click();
+        }
+    });
+    operatorHand.start(10);
+
+    // Loaded as the menus load it: modally, so the window that asks is the modal one.
+    app::SettingsWindow* const window =
+        qobject_cast<app::SettingsWindow*>(app::makeSettingsWindow());
+    QTimer::singleShot(0, window, [window] {
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("按钮3")), Qt::LeftButton);
+        platform::closeWindow(window);
+    });
+    platform::loadWindowModal(window);
+    operatorHand.stop();
+    platform::installPrompts(std::move(scripted));
+
+    QCOMPARE(messages, QStringList{kChanged});
+    // Three entries and the message, each over the settings window.
+    QCOMPARE(parents.size(), 4);
+    for (QWidget* parent : parents)
+        QCOMPARE(parent, static_cast<QWidget*>(window));
 }
 
 void SettingsWindowTest::changedPasswordIsRequiredAtTheNextOpening() {

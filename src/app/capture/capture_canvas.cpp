@@ -100,7 +100,8 @@ void CaptureCanvas::takePhoto() {
     // The still is the frame the control shows, taken as it is (no encoding on the way).
     const QImage still = m_controls.video ? m_controls.video->currentFrame() : QImage();
     if (still.isNull()) {
-        platform::prompts().showMessage(kNoVideoMessage);
+        platform::prompts().showMessage(kNoVideoMessage,
+                                        platform::ButtonsOk | platform::IconWarning);
         return;
     }
     m_state.sourcePicture = still;

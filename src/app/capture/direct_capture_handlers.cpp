@@ -41,7 +41,8 @@ void DirectCaptureWindow::initDirectCaptureWindow() {
 void DirectCaptureWindow::savePhotoDirect() {
     const QString name = ui->编辑框1->text();
     if (name.isEmpty()) {
-        platform::prompts().showMessage(QStringLiteral("对不起，还未输入姓名"), platform::ButtonsOk,
+        platform::prompts().showMessage(QStringLiteral("对不起，还未输入姓名"),
+                                        platform::ButtonsOk | platform::IconWarning,
                                         QStringLiteral("错误信息"));
         ui->编辑框1->clear();
         return;

@@ -89,7 +89,7 @@ void RosterCaptureWindow::readRosterIntoList(store::RosterQuery query) {
         platform::prompts().showMessage(
             store::storeFailureMessage(QStringLiteral("学生名单没有读出，名单列表是空的。"),
                                        reason),
-            platform::ButtonsOk | int(platform::IconWarning));
+            platform::ButtonsOk | platform::IconWarning);
     }
 }
 
@@ -125,13 +125,15 @@ void RosterCaptureWindow::savePhotoRoster() {
     const QString name = ui->编辑框1->text();
     const QString className = ui->编辑框2->text();
     if (name.isEmpty() || className.isEmpty()) {
-        prompts.showMessage(QStringLiteral("对不起，姓名或班级为空，不能保存"), platform::ButtonsOk,
+        prompts.showMessage(QStringLiteral("对不起，姓名或班级为空，不能保存"),
+                            platform::ButtonsOk | platform::IconWarning,
                             QStringLiteral("错误信息"));
         return;
     }
     const platform::PictureBytes photo = ui->图片框1->shownPicture();
     if (photo.isEmpty()) {
-        prompts.showMessage(QStringLiteral("对不起，你还没有录入头像！"), platform::ButtonsOk,
+        prompts.showMessage(QStringLiteral("对不起，你还没有录入头像！"),
+                            platform::ButtonsOk | platform::IconWarning,
                             QStringLiteral("错误信息"));
         return;
     }
@@ -181,7 +183,7 @@ void RosterCaptureWindow::savePhotoRoster() {
                                                "下次读入名单时它还会列出。")
                                     .arg(name),
                                 blanking.reason),
-                            platform::ButtonsOk | int(platform::IconWarning));
+                            platform::ButtonsOk | platform::IconWarning);
 
     ui->图片框1->setShownPicture({});
     ui->编辑框1->clear();

@@ -40,9 +40,8 @@ void CardDesignerWindow::addTextObject() {
 
 void CardDesignerWindow::editTextObject() {
     const int number = programState().selectedTextObject;
-    // A number kept from a deleted object or an earlier window names nothing to edit.
-    if (!ui->动画框1->hasObject(number))
-        return;
+    // A number that names no object (none chosen yet, a deleted one, one of an earlier window)
+    // still asks, starting from the empty text; the answer then changes nothing.
     const std::optional<QString> text = platform::prompts().askText(
         QStringLiteral("请输入要编辑文字"), QString(), false, ui->动画框1->objectText(number));
     if (text)

@@ -14,13 +14,12 @@ namespace app {
 
 namespace {
 
-// The face the template's labels have in the window before a layout names another.
-const QString kLabelFace = QStringLiteral("宋体");
-
 QFont labelFont(const QString& face, int size, bool bold, bool italic) {
-    // A layout the designer never saved gives no face and size 0: the label keeps its own.
-    return platform::makeFont(face.isEmpty() ? kLabelFace : face,
-                              size > 0 ? size : CardTemplate::kDefaultTextSize, bold, italic);
+    // A layout the designer never saved gives no face and size 0: the text takes the default
+    // card-text look, which the designer shows too.
+    const store::CardTextStyle& fallback = store::kDefaultCardTextStyle;
+    return platform::makeFont(face.isEmpty() ? fallback.face : face,
+                              size > 0 ? size : fallback.size, bold, italic);
 }
 
 CardTemplateText templateText(const store::CardTextLayout& layout) {

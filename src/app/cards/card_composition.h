@@ -28,8 +28,6 @@ struct CardTemplate {
     static constexpr int kCardHeight = 260;
     static constexpr int kPhotoWidth = 128;
     static constexpr int kPhotoHeight = 160;
-    // The font a text keeps when the layout gives it no face or no size.
-    static constexpr int kDefaultTextSize = 12;
 
     // The background picture box: its picture bytes, the picture they give, and that picture
     // stretched over a whole card once for every card of a sheet.
@@ -51,7 +49,7 @@ struct CardTemplate {
 void setCardBackground(CardTemplate& cardTemplate, const platform::PictureBytes& bytes);
 
 // The template as the window defines it: the built-in card background, every item at (0, 0)
-// and every text black in the labels' own font.
+// and every text black in the default card-text font.
 CardTemplate builtInCardTemplate();
 
 // Sets the template from the background file (kept when it holds no picture text) and from

@@ -1,7 +1,9 @@
 #include "app/cards/card_designer_window.h"
 
 #include "app/assets.h"
+#include "app/store/settings_file.h"
 #include "platform/control_dragger.h"
+#include "platform/fonts.h"
 #include "ui_card_designer_window.h"
 
 namespace app {
@@ -19,6 +21,11 @@ CardDesignerWindow::CardDesignerWindow(QWidget* parent)
     ui->图片框2->setStretched(true);
     ui->图片框2->setShownPicture(assets::photoFramePlaceholder());
     ui->动画框1->setBoxBackground(background);
+    // A card text whose font was never stored shows the look the card sheet draws it in.
+    const store::CardTextStyle& unstyled = store::kDefaultCardTextStyle;
+    for (QLabel* text : {ui->透明标签1, ui->透明标签2, ui->透明标签3})
+        text->setFont(
+            platform::makeFont(unstyled.face, unstyled.size, unstyled.bold, unstyled.italic));
 
     // The layout area.
     connect(ui->按钮1, &QPushButton::clicked, this, &CardDesignerWindow::resetCardDesign);

@@ -83,13 +83,15 @@ void CardDesignerWindow::saveCardDesign() {
             QStringLiteral("证件背景未能保存到“%1”。").arg(store::backgroundFilePath()),
             backgroundError);
     if (!failures.isEmpty())
-        platform::prompts().showMessage(failures.join(QStringLiteral("\n\n")));
+        platform::prompts().showMessage(failures.join(QStringLiteral("\n\n")),
+                                        platform::ButtonsOk | platform::IconWarning);
 }
 
 void CardDesignerWindow::dragLayoutItem(QWidget* item, const QString& section) {
     QString error;
     if (!writePlace(section, item, &error))
-        platform::prompts().showMessage(settingsFailure(error));
+        platform::prompts().showMessage(settingsFailure(error),
+                                        platform::ButtonsOk | platform::IconWarning);
 }
 
 void CardDesignerWindow::dragPhotoFrame() {
@@ -110,12 +112,15 @@ void CardDesignerWindow::dragNumberText() {
 
 void CardDesignerWindow::chooseLayoutFont(platform::TransparentLabel* label,
                                           const QString& section) {
-    const platform::FontChoice preset = label->labelStyle();
-    // A cancelled dialog leaves its preset, which is applied and stored like a choice.
-    label->setLabelStyle(platform::prompts().chooseFont(preset).value_or(preset));
+    // The dialog starts from the font the label shows, so that accepting it unchanged keeps
+    // what is shown. A cancelled dialog leaves the label's style as it was, which is stored.
+    if (const std::optional<platform::FontChoice> chosen =
+            platform::prompts().chooseFont(label->shownStyle()))
+        label->setLabelStyle(*chosen);
     QString error;
     if (!store::writeCardTextStyle(section, cardTextStyleOf(label->labelStyle()), &error))
-        platform::prompts().showMessage(settingsFailure(error));
+        platform::prompts().showMessage(settingsFailure(error),
+                                        platform::ButtonsOk | platform::IconWarning);
 }
 
 void CardDesignerWindow::chooseNameFont() {

@@ -17,6 +17,7 @@ void CardSheetWindow::showAllCards() {
     m_students.openQuery(store::allStudentsQuery());
     layOutCardGrid();
     m_ui->标签1->setText(QStringLiteral("全部证件"));
+    m_listing = QStringLiteral("全部证件");
 }
 
 void CardSheetWindow::findCardsOfClass() {
@@ -25,15 +26,18 @@ void CardSheetWindow::findCardsOfClass() {
     const QString className = m_ui->组合框1->currentText();
     m_students.openQuery(store::studentsOfClassQuery(className));
     m_ui->标签1->setText(className + QStringLiteral("的证件"));
+    m_listing = className;
     layOutCardGrid();
 }
 
 void CardSheetWindow::findCardsByNameOrNumber() {
     if (m_layingOut)
         return;
-    m_students.openQuery(store::studentsByNumberOrNameQuery(m_ui->编辑框1->text()));
+    const QString searched = m_ui->编辑框1->text();
+    m_students.openQuery(store::studentsByNumberOrNameQuery(searched));
     layOutCardGrid();
     m_ui->标签1->setText(QStringLiteral("个人证件"));
+    m_listing = searched.trimmed().isEmpty() ? QStringLiteral("个人证件") : searched.trimmed();
 }
 
 namespace {
@@ -59,8 +63,10 @@ void CardSheetWindow::saveCardSize() {
     saved = saved && store::writeIntegerSetting(store::kSysSection, store::kCardWidthKey,
                                                 size.width, &error);
     if (!saved)
-        platform::prompts().showMessage(store::storeFailureMessage(
-            QStringLiteral("证件大小没有保存到“%1”。").arg(store::settingsFilePath()), error));
+        platform::prompts().showMessage(
+            store::storeFailureMessage(
+                QStringLiteral("证件大小没有保存到“%1”。").arg(store::settingsFilePath()), error),
+            platform::ButtonsOk | platform::IconWarning);
 }
 
 void CardSheetWindow::copyCard() {
@@ -78,12 +84,16 @@ void CardSheetWindow::pasteCard() {
                   programState().copiedCard);
 }
 
+QString CardSheetWindow::printJobName() const {
+    return windowTitle() + QLatin1Char(' ') + m_listing;
+}
+
 void CardSheetWindow::printCardSheet() {
-    m_ui->高级表格1->print();
+    m_ui->高级表格1->print(printJobName());
 }
 
 void CardSheetWindow::previewCardSheet() {
-    m_ui->高级表格1->preview();
+    m_ui->高级表格1->preview(printJobName());
 }
 
 } // namespace app

@@ -57,6 +57,7 @@ void CardSheetWindow::initCardSheetWindow() {
     m_students.openQuery(store::studentsOfClassQuery(className));
     layOutCardGrid();
     m_ui->标签1->setText(className + QStringLiteral("的证件"));
+    m_listing = className;
 }
 
 } // namespace app

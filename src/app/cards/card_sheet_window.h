@@ -48,12 +48,16 @@ class CardSheetWindow : public platform::Window {
     void pasteCard();
     void printCardSheet();
     void previewCardSheet();
+    // The window's title and what the sheet lists, such as "证件预览 七(1)班".
+    QString printJobName() const;
 
     std::unique_ptr<Ui::CardSheetWindow> m_ui;
     CardTemplate m_template;
     CardCanvases m_canvases;
     platform::Database m_database;
     platform::Recordset m_students;
+    // What the sheet lists: a class, "全部证件" or the text searched for.
+    QString m_listing;
     // A layout lets events through for its progress; no button starts another meanwhile.
     bool m_layingOut = false;
 };

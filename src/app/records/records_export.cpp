@@ -33,7 +33,8 @@ QString exportFailureMessage(const store::PhotoExportReport& report, int listed)
 void RecordsWindow::exportListedPhotos() {
     const QString folder = ui->目录编辑框1->chosenFolder();
     if (folder.trimmed().isEmpty()) {
-        platform::prompts().showMessage(QStringLiteral("请先选择导出相片的文件夹。"));
+        platform::prompts().showMessage(QStringLiteral("请先选择导出相片的文件夹。"),
+                                        platform::ButtonsOk | platform::IconWarning);
         return;
     }
     platform::ListView* list = ui->数据列表框;
@@ -48,13 +49,15 @@ void RecordsWindow::exportListedPhotos() {
     if (report.isComplete())
         platform::prompts().showMessage(QStringLiteral("导出成功"));
     else
-        platform::prompts().showMessage(exportFailureMessage(report, count));
+        platform::prompts().showMessage(exportFailureMessage(report, count),
+                                        platform::ButtonsOk | platform::IconWarning);
     if (!report.folderError.isEmpty())
         return;
     if (!platform::prompts().openWithDesktop(folder))
         platform::prompts().showMessage(
             QStringLiteral("相片已导出，但无法打开文件夹“%1”：系统没有能显示它的文件管理器。")
-                .arg(folder));
+                .arg(folder),
+            platform::ButtonsOk | platform::IconWarning);
 }
 
 } // namespace app

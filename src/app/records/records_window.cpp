@@ -136,7 +136,8 @@ void RecordsWindow::reportReadFailure(const QString& reason) {
     if (!m_database.isOpen())
         return;
     platform::prompts().showMessage(
-        store::storeFailureMessage(QStringLiteral("学生数据读取失败。"), reason));
+        store::storeFailureMessage(QStringLiteral("学生数据读取失败。"), reason),
+        platform::ButtonsOk | platform::IconWarning);
 }
 
 } // namespace app

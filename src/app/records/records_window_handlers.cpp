@@ -45,7 +45,8 @@ void RecordsWindow::saveStudentChanges() {
     const QString className = ui->组合框2->currentText();
     const QString number = ui->编辑框4->text();
     if (m_records.isPastLastRecord()) {
-        platform::prompts().showMessage(QStringLiteral("没有选中的学生，更改没有保存。"));
+        platform::prompts().showMessage(QStringLiteral("没有选中的学生，更改没有保存。"),
+                                        platform::ButtonsOk | platform::IconWarning);
         return;
     }
     // The record the recordset stands on is the shown student's.
@@ -86,7 +87,8 @@ void RecordsWindow::deleteStudent() {
     if (!m_records.deleteRecord() || !m_records.updateRecord()) {
         const QString reason = m_database.isOpen() ? m_records.lastError() : m_database.lastError();
         platform::prompts().showMessage(
-            store::storeFailureMessage(QStringLiteral("删除失败，学生记录仍然保留。"), reason));
+            store::storeFailureMessage(QStringLiteral("删除失败，学生记录仍然保留。"), reason),
+            platform::ButtonsOk | platform::IconWarning);
         return;
     }
     list->deleteRow(k);

@@ -21,6 +21,11 @@ void tell(const QString& text) {
     platform::prompts().showMessage(text, platform::ButtonsOk, QString());
 }
 
+// A refusal or a failure.
+void warn(const QString& text) {
+    platform::prompts().showMessage(text, platform::ButtonsOk | platform::IconWarning, QString());
+}
+
 // Drops table "学生" and creates it again empty, in one transaction: either the empty table
 // stands afterwards or the old one is untouched. False with the reason when it did not happen.
 bool rebuildStudentTable(platform::Database& database, QString& reason) {
@@ -70,7 +75,7 @@ void SettingsWindow::changePassword() {
     if (!oldEntry)
         return;
     if (!passwordMatches(*oldEntry, state.storedPassword)) {
-        tell(kWrongPassword);
+        warn(kWrongPassword);
         return;
     }
     const std::optional<QString> newEntry = askPassword(QStringLiteral("请输入新密码"));
@@ -80,13 +85,13 @@ void SettingsWindow::changePassword() {
     if (!confirmation)
         return;
     if (*confirmation != *newEntry) {
-        tell(kEntriesDiffer);
+        warn(kEntriesDiffer);
         return;
     }
 
     const std::optional<QString> hash = hashPassword(*confirmation);
     if (!hash) {
-        tell(QStringLiteral("无法为新密码生成加密形式，密码没有修改。"));
+        warn(QStringLiteral("无法为新密码生成加密形式，密码没有修改。"));
         return;
     }
     bool stored = false;
@@ -98,7 +103,7 @@ void SettingsWindow::changePassword() {
     if (!stored) {
         const QString reason = m_settings.lastError();
         discardUnstoredWrites();
-        tell(store::storeFailureMessage(QStringLiteral("新密码没有存入数据库，密码没有修改。"),
+        warn(store::storeFailureMessage(QStringLiteral("新密码没有存入数据库，密码没有修改。"),
                                         reason));
         return;
     }
@@ -113,12 +118,12 @@ void SettingsWindow::rebuildDatabase() {
     if (!entry)
         return;
     if (!passwordMatches(*entry, programState().storedPassword)) {
-        tell(kWrongPassword);
+        warn(kWrongPassword);
         return;
     }
     QString reason;
     if (!rebuildStudentTable(m_database, reason)) {
-        tell(store::storeFailureMessage(QStringLiteral("重建数据库失败，原来的学生数据没有改变。"),
+        warn(store::storeFailureMessage(QStringLiteral("重建数据库失败，原来的学生数据没有改变。"),
                                         reason));
         return;
     }
@@ -144,7 +149,7 @@ void SettingsWindow::saveCardSettings() {
         // The window stays open and the program keeps the settings that the row still holds.
         const QString reason = m_settings.lastError();
         discardUnstoredWrites();
-        tell(store::storeFailureMessage(QStringLiteral("证件设置没有存入数据库。"), reason));
+        warn(store::storeFailureMessage(QStringLiteral("证件设置没有存入数据库。"), reason));
         return;
     }
     programState().loadedSettings = entered;
@@ -154,7 +159,7 @@ void SettingsWindow::saveCardSettings() {
 bool SettingsWindow::passwordIsKnown() {
     if (m_passwordKnown)
         return true;
-    tell(store::storeFailureMessage(QStringLiteral("无法从数据库读取密码，不能执行此操作！！"),
+    warn(store::storeFailureMessage(QStringLiteral("无法从数据库读取密码，不能执行此操作！！"),
                                     m_passwordReadError));
     return false;
 }

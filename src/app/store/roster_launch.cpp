@@ -24,20 +24,20 @@ void launchRosterWorkbook() {
         const RosterResult created = createRosterWorkbook(replace);
         if (created.failure == RosterFailure::EngineMissing) {
             prompts.showMessage(kRosterEngineFailureMessage,
-                                platform::ButtonsOk | int(platform::IconWarning));
+                                platform::ButtonsOk | platform::IconWarning);
             return;
         }
         if (!created.ok()) {
             prompts.showMessage(
                 storeFailureMessage(QStringLiteral("新的学生名单没有建立。"), created.reason),
-                platform::ButtonsOk | int(platform::IconWarning));
+                platform::ButtonsOk | platform::IconWarning);
             return;
         }
     }
     if (!prompts.openWithDesktop(path))
         prompts.showMessage(
             QStringLiteral("没有找到能打开学生名单的电子表格程序。名单在：%1").arg(path),
-            platform::ButtonsOk | int(platform::IconWarning));
+            platform::ButtonsOk | platform::IconWarning);
 }
 
 } // namespace app::store

@@ -71,6 +71,10 @@ inline constexpr int kDefaultNameLeft = 264, kDefaultNameTop = 105;
 inline constexpr int kDefaultClassLeft = 268, kDefaultClassTop = 148;
 inline constexpr int kDefaultNumberLeft = 248, kDefaultNumberTop = 187;
 
+// The look of a card text whose section has no face or no size (a layout whose fonts the
+// designer never stored): the designer shows it and the card sheet draws it.
+inline const CardTextStyle kDefaultCardTextStyle{QStringLiteral("宋体"), 12};
+
 // The five style keys of a text section; missing keys give the empty face, size 0, neither
 // bold nor italic, colour 0.
 CardTextStyle readCardTextStyle(const QString& section);

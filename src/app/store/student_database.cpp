@@ -70,7 +70,7 @@ QString storeFailureMessage(const QString& what, const QString& reason) {
 
 void showStoreFailure(const QString& what, const QString& reason) {
     platform::prompts().showMessage(storeFailureMessage(what, reason),
-                                    platform::ButtonsOk | int(platform::IconWarning));
+                                    platform::ButtonsOk | platform::IconWarning);
 }
 
 } // namespace app::store
