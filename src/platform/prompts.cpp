@@ -135,19 +135,25 @@ std::optional<FontChoice> QtPrompts::chooseFont(const FontChoice& preset) {
     presetFont.setPointSize(std::max(1, preset.size));
     presetFont.setBold(preset.bold);
     presetFont.setItalic(preset.italic);
-    bool ok = false;
-    const QFont font =
-        QFontDialog::getFont(&ok, presetFont, dialogParent(), QStringLiteral("字体"));
-    if (!ok)
+    QFontDialog dialog(presetFont, dialogParent());
+    dialog.setWindowTitle(QStringLiteral("字体"));
+    // A face with one style only (most Chinese faces) is drawn bold or slanted by the program,
+    // but the dialog has no such style to show: a style left as it opened keeps the preset's.
+    const QFont opened = dialog.currentFont();
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    const QFont font = dialog.selectedFont();
+    const bool styleKept = font.family() == opened.family() &&
+                           font.styleName() == opened.styleName() && font.bold() == opened.bold() &&
+                           font.italic() == opened.italic();
     // Qt's font dialog has no colour, so the colour is asked right after it.
     const QColor colour =
         QColorDialog::getColor(preset.colour, dialogParent(), QStringLiteral("文字颜色"));
     FontChoice choice;
     choice.face = font.family() == shownFamily ? preset.face : font.family();
     choice.size = font.pointSize() > 0 ? font.pointSize() : pointSizeOf(font);
-    choice.bold = font.bold();
-    choice.italic = font.italic();
+    choice.bold = styleKept ? preset.bold : font.bold();
+    choice.italic = styleKept ? preset.italic : font.italic();
     choice.colour = colour.isValid() ? colour : preset.colour;
     return choice;
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QPointer>
 #include <QTimer>
@@ -53,6 +54,8 @@ void QtPromptsTest::fontDialogAcceptedAsItOpenedKeepsThePreset_data() {
         << FontChoice{QStringLiteral("宋体"), 12, false, false, QColor(Qt::black)};
     QTest::newRow("installed face")
         << FontChoice{QFontInfo(QFont()).family(), 20, false, false, QColor(0, 0, 160)};
+    QTest::newRow("bold face of its own")
+        << FontChoice{QStringLiteral("DejaVu Sans"), 14, true, false, QColor(Qt::blue)};
     QTest::newRow("bold") << FontChoice{QStringLiteral("宋体"), 9, true, false, QColor(Qt::red)};
     QTest::newRow("italic") << FontChoice{QStringLiteral("宋体"), 16, false, true,
                                           QColor(Qt::darkGreen)};
@@ -65,8 +68,12 @@ void QtPromptsTest::fontDialogAcceptedAsItOpenedKeepsThePreset() {
     const std::optional<FontChoice> chosen = prompts.chooseFont(preset);
     QVERIFY(chosen);
     QCOMPARE(operatorHand.shownFont.pointSize(), preset.size);
-    QCOMPARE(operatorHand.shownFont.bold(), preset.bold);
-    QCOMPARE(operatorHand.shownFont.italic(), preset.italic);
+    // The dialog lists a face's own styles only; where the face has no bold or slanted style
+    // the program draws one, and the dialog shows the face's one style.
+    if (QFontDatabase::styles(operatorHand.shownFont.family()).size() > 1) {
+        QCOMPARE(operatorHand.shownFont.bold(), preset.bold);
+        QCOMPARE(operatorHand.shownFont.italic(), preset.italic);
+    }
     QCOMPARE(chosen->face, preset.face);
     QCOMPARE(chosen->size, preset.size);
     QCOMPARE(chosen->bold, preset.bold);
