@@ -86,10 +86,7 @@ void RosterCaptureWindow::readRosterIntoList(store::RosterQuery query) {
         QString reason = result.reason;
         if (result.failure == store::RosterFailure::FileMissing)
             reason += QStringLiteral("\n点“打开excel”可以新建一个名单。");
-        platform::prompts().showMessage(
-            store::storeFailureMessage(QStringLiteral("学生名单没有读出，名单列表是空的。"),
-                                       reason),
-            platform::ButtonsOk | platform::IconWarning);
+        store::showStoreFailure(QStringLiteral("学生名单没有读出，名单列表是空的。"), reason);
     }
 }
 
@@ -178,12 +175,10 @@ void RosterCaptureWindow::savePhotoRoster() {
         prompts.showMessage(QStringLiteral("保存成功"), platform::ButtonsOk,
                             QStringLiteral("文件信息"));
     else
-        prompts.showMessage(store::storeFailureMessage(
-                                QStringLiteral("学生“%1”已经保存，但学生名单里的这一行没能清空，"
+        store::showStoreFailure(QStringLiteral("学生“%1”已经保存，但学生名单里的这一行没能清空，"
                                                "下次读入名单时它还会列出。")
                                     .arg(name),
-                                blanking.reason),
-                            platform::ButtonsOk | platform::IconWarning);
+                                blanking.reason);
 
     ui->图片框1->setShownPicture({});
     ui->编辑框1->clear();

@@ -63,10 +63,8 @@ void CardSheetWindow::saveCardSize() {
     saved = saved && store::writeIntegerSetting(store::kSysSection, store::kCardWidthKey,
                                                 size.width, &error);
     if (!saved)
-        platform::prompts().showMessage(
-            store::storeFailureMessage(
-                QStringLiteral("证件大小没有保存到“%1”。").arg(store::settingsFilePath()), error),
-            platform::ButtonsOk | platform::IconWarning);
+        store::showStoreFailure(
+            QStringLiteral("证件大小没有保存到“%1”。").arg(store::settingsFilePath()), error);
 }
 
 void CardSheetWindow::copyCard() {

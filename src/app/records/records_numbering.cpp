@@ -16,10 +16,7 @@ void RecordsWindow::numberStudentsOfClass() {
     const int count = list->rowCount();
     QString reason;
     if (!storeClassNumbers(count, reason)) {
-        platform::prompts().showMessage(
-            store::storeFailureMessage(QStringLiteral("编号没有保存，学生的编号保持原样。"),
-                                       reason),
-            platform::ButtonsOk | platform::IconWarning);
+        store::showStoreFailure(QStringLiteral("编号没有保存，学生的编号保持原样。"), reason);
         // Back on row 0's student, as after the listing.
         loadChosenStudent();
         return;

@@ -135,9 +135,7 @@ void RecordsWindow::clearShownStudent() {
 void RecordsWindow::reportReadFailure(const QString& reason) {
     if (!m_database.isOpen())
         return;
-    platform::prompts().showMessage(
-        store::storeFailureMessage(QStringLiteral("学生数据读取失败。"), reason),
-        platform::ButtonsOk | platform::IconWarning);
+    store::showStoreFailure(QStringLiteral("学生数据读取失败。"), reason);
 }
 
 } // namespace app

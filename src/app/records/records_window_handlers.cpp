@@ -86,9 +86,7 @@ void RecordsWindow::deleteStudent() {
     // The record goes first: when the store refuses, the list keeps the row it still has.
     if (!m_records.deleteRecord() || !m_records.updateRecord()) {
         const QString reason = m_database.isOpen() ? m_records.lastError() : m_database.lastError();
-        platform::prompts().showMessage(
-            store::storeFailureMessage(QStringLiteral("删除失败，学生记录仍然保留。"), reason),
-            platform::ButtonsOk | platform::IconWarning);
+        store::showStoreFailure(QStringLiteral("删除失败，学生记录仍然保留。"), reason);
         return;
     }
     list->deleteRow(k);

@@ -28,9 +28,7 @@ void launchRosterWorkbook() {
             return;
         }
         if (!created.ok()) {
-            prompts.showMessage(
-                storeFailureMessage(QStringLiteral("新的学生名单没有建立。"), created.reason),
-                platform::ButtonsOk | platform::IconWarning);
+            showStoreFailure(QStringLiteral("新的学生名单没有建立。"), created.reason);
             return;
         }
     }
