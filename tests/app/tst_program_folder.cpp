@@ -18,39 +18,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 namespace {
-
-// While it lives, permission bits bind this thread even when it runs as root (as CI does):
-// root's capability to override them is lowered, and raised again at the end.
-class PermissionBitsBind {
-  public:
-    PermissionBitsBind() : m_lowered(setOverride(false)) {}
-    ~PermissionBitsBind() {
-        if (m_lowered)
-            setOverride(true);
-    }
-    PermissionBitsBind(const PermissionBitsBind&) = delete;
-    PermissionBitsBind& operator=(const PermissionBitsBind&) = delete;
-
-  private:
-    // True when the capability was changed.
-    static bool setOverride(bool on) {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-        if (syscall(SYS_capget, &header, data) != 0)
-            return false;
-        const __u32 bit = 1u << CAP_DAC_OVERRIDE;
-        if (((data[0].effective & bit) != 0) == on)
-            return false;
-        data[0].effective = on ? data[0].effective | bit : data[0].effective & ~bit;
-        return syscall(SYS_capset, &header, data) == 0;
-    }
-    bool m_lowered;
-};
 
 const QFileDevice::Permissions kReadOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                                  QFileDevice::ReadGroup | QFileDevice::ExeGroup |
@@ -74,7 +42,7 @@ class TestProgramFolder : public QObject {
 
     std::unique_ptr<QTemporaryDir> m_dataHome;
     std::unique_ptr<testing::ProgramFolder> m_installed; // the folder of the program file
-    std::unique_ptr<PermissionBitsBind> m_bitsBind;
+    std::unique_ptr<testing::FileModesHold> m_bitsBind;
 
     QString dataFolder() const { return m_dataHome->filePath(QStringLiteral("veltrino")); }
     QString installedFile(const QString& name) const { return m_installed->file(name); }
@@ -84,7 +52,7 @@ class TestProgramFolder : public QObject {
     bool makeInstalledFolderReadOnly() {
         if (!QFile::setPermissions(m_installed->path(), kReadOnlyFolder))
             return false;
-        m_bitsBind = std::make_unique<PermissionBitsBind>();
+        m_bitsBind = std::make_unique<testing::FileModesHold>();
         return !platform::isWritableFolder(m_installed->path());
     }
 
